@@ -1,0 +1,232 @@
+#pragma once
+// Plain state of the window's controls. Each control carries its own name so
+// the view and the language switch can find it; the Window registers them all.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qiro {
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+// The system's button-face colour; the view maps it to the palette.
+inline constexpr Rgb kButtonFace{0xF0, 0xF0, 0xF0};
+inline constexpr Rgb kGrey{128, 128, 128};
+inline constexpr Rgb kBlue{0, 0, 255};
+inline constexpr Rgb kWindowText{0, 0, 0};
+
+class Control;
+
+class ControlRegistry {
+public:
+    void add(Control* c);
+    Control* find(std::string_view name) const;
+    const std::vector<Control*>& all() const { return order_; }
+
+private:
+    std::vector<Control*> order_;
+    std::map<std::string, Control*, std::less<>> byName_;
+};
+
+class Control {
+public:
+    enum class Kind {
+        Label, Panel, GroupBox, Button, CheckBox, RadioButton, ComboBox, Edit, SpinEdit, Memo,
+        MenuItem, TabSheet, TabControl, StatusBar, ToggleSwitch, Image, Instrument, Led, Grid,
+        Chart, Series, Slider, Other
+    };
+    Control(ControlRegistry& reg, std::string name, Kind kind) : name_(std::move(name)), kind_(kind)
+    {
+        reg.add(this);
+    }
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+    virtual ~Control() = default;
+
+    const std::string& name() const { return name_; }
+    Kind kind() const { return kind_; }
+
+    std::string caption;
+    std::string hint;
+    bool visible = true;
+    bool enabled = true;
+    bool present = true; // false where this build's window has no such control
+    int tag = 0;
+
+private:
+    std::string name_;
+    Kind kind_;
+};
+
+#define QIRO_CONTROL_CTOR(T, K)                                                                    \
+    T(ControlRegistry& reg, std::string name) : Control(reg, std::move(name), Kind::K) {}
+
+struct Label : Control {
+    QIRO_CONTROL_CTOR(Label, Label)
+    Rgb fontColor = kWindowText;
+};
+
+struct Panel : Control {
+    QIRO_CONTROL_CTOR(Panel, Panel)
+    Rgb color = kButtonFace;
+};
+
+struct GroupBox : Control {
+    QIRO_CONTROL_CTOR(GroupBox, GroupBox)
+};
+
+struct Button : Control {
+    QIRO_CONTROL_CTOR(Button, Button)
+    std::string textOn, textOff;
+    bool down = false;
+};
+
+struct CheckBox : Control {
+    QIRO_CONTROL_CTOR(CheckBox, CheckBox)
+    bool checked = false;
+};
+
+struct RadioButton : Control {
+    QIRO_CONTROL_CTOR(RadioButton, RadioButton)
+    bool checked = false;
+};
+
+struct ComboBox : Control {
+    QIRO_CONTROL_CTOR(ComboBox, ComboBox)
+    std::vector<std::string> items;
+    int itemIndex = -1;
+    std::string text() const
+    {
+        return itemIndex >= 0 && itemIndex < int(items.size()) ? items[itemIndex] : std::string{};
+    }
+};
+
+struct Edit : Control {
+    QIRO_CONTROL_CTOR(Edit, Edit)
+    std::string text;
+    Rgb color{255, 255, 255};
+};
+
+struct Memo : Control {
+    QIRO_CONTROL_CTOR(Memo, Memo)
+    std::vector<std::string> lines;
+    std::string text() const;
+    void setText(std::string_view t); // splits at CR LF or LF
+};
+
+struct MenuItem : Control {
+    QIRO_CONTROL_CTOR(MenuItem, MenuItem)
+    bool checked = false;
+    bool removed = false; // taken out of its menu for good
+};
+
+struct Menu {
+    std::vector<MenuItem*> items; // in menu order, removed ones included
+    std::vector<MenuItem*> present() const;
+};
+
+struct TabSheet : Control {
+    QIRO_CONTROL_CTOR(TabSheet, TabSheet)
+    bool tabVisible = true;
+};
+
+struct TabControl : Control {
+    QIRO_CONTROL_CTOR(TabControl, TabControl)
+    std::vector<TabSheet*> pages; // page order, hidden tabs included
+    int activePage = 0;
+};
+
+struct StatusPanel {
+    std::string text;
+    int width = 0;
+    bool ownerDrawn = false;
+};
+
+struct StatusBar : Control {
+    QIRO_CONTROL_CTOR(StatusBar, StatusBar)
+    std::vector<StatusPanel> panels;
+};
+
+struct ToggleSwitch : Control {
+    QIRO_CONTROL_CTOR(ToggleSwitch, ToggleSwitch)
+    bool on = false;
+    std::string textOn, textOff;
+};
+
+struct Image : Control {
+    QIRO_CONTROL_CTOR(Image, Image)
+    std::string resource; // picture shown, by resource name
+};
+
+// Gauges of every kind: bars, meters, dials, thermometers, read-outs.
+struct Instrument : Control {
+    QIRO_CONTROL_CTOR(Instrument, Instrument)
+    double value = 0;
+    double valueFrom = 0, valueTo = 100;
+    std::string name1, name2, valueUnit;
+    std::string text; // read-out text where the gauge shows one
+    int sectorOffset = 0;
+    int arrowShape = 0;
+    Rgb color{0, 160, 0};
+};
+
+struct Led : Control {
+    QIRO_CONTROL_CTOR(Led, Led)
+    bool lit = false;
+    bool flashing = false;
+    Rgb onColor{0, 220, 0};
+    Rgb offColor = kGrey;
+};
+
+struct Grid : Control {
+    Grid(ControlRegistry& reg, std::string name, int cols, int rows)
+        : Control(reg, std::move(name), Kind::Grid), colCount(cols), rowCount(rows),
+          cells(std::size_t(cols) * rows)
+    {
+    }
+    int colCount, rowCount;
+    std::vector<std::string> cells;
+    int revision = 0; // bumped by every bulk change, so the view reloads once
+    std::string& cell(int col, int row) { return cells[std::size_t(row) * colCount + col]; }
+    const std::string& cell(int col, int row) const
+    {
+        return cells[std::size_t(row) * colCount + col];
+    }
+};
+
+struct Chart : Control {
+    QIRO_CONTROL_CTOR(Chart, Chart)
+    std::string leftAxisTitle;
+    double rightAxisMax = 0;
+};
+
+struct Series : Control {
+    QIRO_CONTROL_CTOR(Series, Series)
+    std::string title;
+    std::vector<std::pair<double, double>> points;
+    int revision = 0;
+};
+
+struct Slider : Control {
+    QIRO_CONTROL_CTOR(Slider, Slider)
+    int value = 0, min = 0, max = 100;
+    std::string name1, name2;
+};
+
+struct OtherControl : Control {
+    QIRO_CONTROL_CTOR(OtherControl, Other)
+};
+
+#undef QIRO_CONTROL_CTOR
+
+// Declares a control whose variable name is the control's own name.
+#define QIRO_CTL(Type, Name) Type Name{reg, #Name}
+
+} // namespace qiro

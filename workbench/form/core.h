@@ -1,0 +1,61 @@
+#pragma once
+// State shared by every concern of the main window: the controls, the
+// platform, the translation table and the link's variables.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "codec/translation_table.h"
+#include "form/env.h"
+#include "form/window.h"
+
+namespace qiro {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Settings of the port component, stored under Software\QIRO\ComPort1.
+struct ComPortSettings {
+    std::string port;
+    std::string baudRate = "br9600";
+    int customBaudRate = 0;
+    std::string stopBits = "sbOneStopBit";
+    std::string dataBits = "dbEight";
+    std::string parity = "prNone";
+    std::string flowControl = "fcNone";
+};
+
+inline constexpr std::string_view kPortKey = "Software\\QIRO\\ComPort1";
+inline constexpr std::string_view kLangKey = "Software\\QIRO\\Lang";
+
+struct Core {
+    Core(const Variant& v, Env& e, const SourceTable& texts);
+
+    Window w;
+    Env& env;
+    TranslationTable Translation_table;
+    std::string Current_language;
+    ComPortSettings ComPort1;
+
+    std::unique_ptr<Timer> Timer_Czekaj_na_odczyt;
+    std::unique_ptr<Timer> Timer_Count;
+    std::unique_ptr<Timer> Adaptacja_Timer;
+
+    // Link variables
+    std::array<Bytes, 3> Command_queue; // pending, next, after-next
+    std::string Link_state;
+    Bytes Receive_buffer;
+    int Adaptation_step = -1;
+    int Last_command = -1;
+    int Connect_attempts = 0;
+    int Retry_counter = 0;
+
+    const Variant& variant() const { return w.variant; }
+    const std::string& text(int row) const { return Translation_table.text(row); }
+    // Stores the port settings and the language; reports a store failure.
+    void storeSettings();
+};
+
+} // namespace qiro

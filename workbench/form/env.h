@@ -1,0 +1,122 @@
+#pragma once
+// What the window needs of the world around it. The app plugs in the real
+// platform; tests plug in fakes, a manual clock and scripted dialogs.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qiro {
+
+// Persistent settings of the workbench, shared by every build.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    // Missing, unreadable or corrupt values read as nullopt.
+    virtual std::optional<std::string> read(std::string_view key, std::string_view name) = 0;
+    // Returns the platform's error text when the value could not be stored.
+    virtual std::optional<std::string> write(std::string_view key, std::string_view name,
+                                             std::string_view value) = 0;
+};
+
+// The serial ports present, as the system names them ("COM3").
+class PortDirectory {
+public:
+    virtual ~PortDirectory() = default;
+    // nullopt when the list cannot be read.
+    virtual std::optional<std::vector<std::string>> presentPorts() = 0;
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual void message(std::string_view text) = 0;
+    // A platform failure (port, file, store) reported in the standard error box.
+    virtual void error(std::string_view text) = 0;
+    // Yes/No question; every answer but No counts as consent.
+    virtual bool question(std::string_view text) = 0;
+};
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // Opens a web or mail address with the system's handler; failures are not reported.
+    virtual void open(std::string_view target) = 0;
+};
+
+// The system's taskbar, hidden while a small screen runs the workbench.
+class Taskbar {
+public:
+    virtual ~Taskbar() = default;
+    virtual void hide() = 0;
+    virtual void restore() = 0;
+};
+
+class Screen {
+public:
+    virtual ~Screen() = default;
+    virtual int width() = 0;
+};
+
+class Timer {
+public:
+    virtual ~Timer() = default;
+    virtual void setInterval(int ms) = 0;
+    virtual int interval() const = 0;
+    virtual void start() = 0; // (re)starts the period from now
+    virtual void stop() = 0;
+    virtual bool running() const = 0;
+    virtual void setCallback(std::function<void()> cb) = 0;
+};
+
+class TimerFactory {
+public:
+    virtual ~TimerFactory() = default;
+    virtual std::unique_ptr<Timer> create() = 0;
+};
+
+// The serial port to the controller.
+class SerialPort {
+public:
+    virtual ~SerialPort() = default;
+    // Device behind the port name is resolved by the platform.
+    virtual void setPortName(std::string_view name) = 0;
+    virtual std::string portName() const = 0;
+    // Opens at the given rate, 8N1, no flow control. Returns an error text on failure.
+    virtual std::optional<std::string> open(int baud) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual std::optional<std::string> write(const std::vector<std::uint8_t>& bytes) = 0;
+    virtual std::vector<std::uint8_t> readAll() = 0;
+    virtual void clearError() = 0;
+    // Called on the GUI thread with the number of bytes waiting.
+    virtual void setReceiveHandler(std::function<void(int)> cb) = 0;
+    // Pause between pieces of a long write.
+    virtual void pauseMs(int ms) = 0;
+};
+
+// The user's number format.
+class Locale {
+public:
+    virtual ~Locale() = default;
+    virtual char decimalSeparator() const = 0;
+    virtual char thousandSeparator() const = 0;
+};
+
+struct Env {
+    SettingsStore& store;
+    PortDirectory& ports;
+    Dialogs& dialogs;
+    Shell& shell;
+    Taskbar& taskbar;
+    Screen& screen;
+    TimerFactory& timers;
+    SerialPort& port;
+    Locale& locale;
+};
+
+} // namespace qiro

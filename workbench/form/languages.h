@@ -1,0 +1,43 @@
+#pragma once
+// The language menu, the flag buttons and the relabelling of the window.
+
+#include <string_view>
+
+#include "form/core.h"
+
+namespace qiro {
+
+// How one row of the table labels a control.
+enum class LabelProp {
+    Caption, Hint, Name1, Name2, ValueUnit, Item, TextOff, TextOnOff, Title, LeftAxisTitle,
+    MemoText, StatusPanel1
+};
+
+struct RowLabel {
+    int row;
+    std::string_view control;
+    LabelProp prop = LabelProp::Caption;
+    int index = 0;                // item index for LabelProp::Item
+    std::string_view prefix = {}; // text put in front: a unit and line break
+};
+
+// Rows applied to controls on every switch, in the build's own numbering.
+std::vector<RowLabel> labelRows(const Variant& v);
+// Rows copied into column 0 on every switch, in the build's own numbering.
+std::vector<int> currentRows(const Variant& v);
+
+class Languages {
+public:
+    explicit Languages(Core& c) : c_(c) {}
+
+    void Check_jazyk(MenuItem* sender);
+    void LangClick(Control* sender);
+    // Labels the controls from one column, without any other effect.
+    void applyColumn(int col);
+
+private:
+    void apply(const RowLabel& l, const std::string& text);
+    Core& c_;
+};
+
+} // namespace qiro

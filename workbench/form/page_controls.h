@@ -1,0 +1,64 @@
+#pragma once
+// Controls of the Adaptacja, Mapa, Error, Oscyloskop and Serwis pages.
+
+#include "form/controls.h"
+
+namespace qiro {
+
+struct PageControls {
+    explicit PageControls(ControlRegistry& r) : reg(r) {}
+    ControlRegistry& reg;
+
+    // Adaptacja
+    QIRO_CTL(Label, Label28);
+    QIRO_CTL(Button, Button_start);
+    QIRO_CTL(Button, Button_stop);
+
+    // Mapa
+    QIRO_CTL(TabControl, PageControl1);
+    QIRO_CTL(TabSheet, Typ_E);
+    QIRO_CTL(TabSheet, TypB);
+    QIRO_CTL(TabSheet, TypS);
+    QIRO_CTL(Chart, Chart1);
+    QIRO_CTL(Panel, PaintBox1);
+    QIRO_CTL(Series, Series1);
+    QIRO_CTL(Series, Series2);
+    QIRO_CTL(Series, Series3);
+    QIRO_CTL(Series, Series4);
+    QIRO_CTL(Series, Series5);
+    QIRO_CTL(Series, Series6);
+    QIRO_CTL(Series, Series7);
+    QIRO_CTL(Series, Series8);
+    QIRO_CTL(Button, BitBtn1);
+    QIRO_CTL(Button, BitBtn2);
+    QIRO_CTL(Button, BitBtn1a);
+    QIRO_CTL(Button, BitBtn2a);
+    // Rows: multiplier 2.55 .. 0; columns: petrol time 1 .. 25.5 ms.
+    Grid MAPGrid{reg, "MAPGrid", 247, 257};
+
+    // Error
+    QIRO_CTL(Label, Label19);
+    QIRO_CTL(Label, Label18);
+
+    // Oscyloskop
+    QIRO_CTL(CheckBox, OSC_PETROL_LPG);
+    QIRO_CTL(CheckBox, TEMP_LPG_RED);
+    QIRO_CTL(Label, Label5);
+    QIRO_CTL(Label, Label6);
+
+    // Serwis
+    QIRO_CTL(Label, Data_pierwsza_adapt_Label);
+    QIRO_CTL(Label, Data_ostatnia_adapt_Label);
+    QIRO_CTL(GroupBox, Korekcja_box);
+    QIRO_CTL(GroupBox, Praca_na_gazie_Box);
+    QIRO_CTL(GroupBox, Praca_na_benzynie_Box);
+    QIRO_CTL(GroupBox, Do_przegladu_Box);
+    QIRO_CTL(Label, Za_godz_Label);
+    QIRO_CTL(Label, Za_km_Label);
+    QIRO_CTL(Button, Ustaw_przeglad_Button);
+    QIRO_CTL(Label, km_Label);
+    QIRO_CTL(Label, godz_Label);
+    QIRO_CTL(Button, Kasuj_alarm_BitBtn);
+};
+
+} // namespace qiro

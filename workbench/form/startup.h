@@ -1,0 +1,40 @@
+#pragma once
+// Creating, painting and closing the main window; the Info tab's links.
+
+#include <functional>
+
+#include "form/core.h"
+#include "form/languages.h"
+
+namespace qiro {
+
+class Startup {
+public:
+    Startup(Core& c, Languages& lang, std::function<void()> disconnect)
+        : c_(c), lang_(lang), disconnect_(std::move(disconnect))
+    {
+    }
+
+    void FormCreate();
+    void FormPaint();
+    void FormClose();
+    void Exit1Click();
+    void QIRO_Linl_labelClick(Control* sender);
+    void QIRO_Linl_labelMouseMove(Control* sender);
+    void Panel1MouseMove();
+
+    bool smallScreen() const;
+
+private:
+    void buildPortMenu();
+    void loadPortSettings();
+    void chooseLanguage();
+    void labelMapGrid();
+    Label* linkLabels(std::size_t i) const;
+
+    Core& c_;
+    Languages& lang_;
+    std::function<void()> disconnect_;
+};
+
+} // namespace qiro

@@ -1,0 +1,1 @@
+// Link layer: scrambler, frames, queue and scheduler.

@@ -1,0 +1,130 @@
+#pragma once
+// The real world behind the window's interfaces, on Qt.
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <memory>
+
+#include "form/env.h"
+
+class QSerialPort;
+class QWidget;
+
+namespace qiro {
+
+// QSettings: the registry on Windows (HKEY_LOCAL_MACHINE), elsewhere an INI
+// file under the user's config directory.
+class QtSettingsStore : public SettingsStore {
+public:
+    std::optional<std::string> read(std::string_view key, std::string_view name) override;
+    std::optional<std::string> write(std::string_view key, std::string_view name,
+                                     std::string_view value) override;
+};
+
+// Folder whose links comN name the device of port COMn (where the system has
+// no COM names of its own).
+QString portFolder();
+// Device path behind a COMn name, or the name itself where the system opens it.
+QString portDevice(const QString& comName);
+
+class QtPortDirectory : public PortDirectory {
+public:
+    std::optional<std::vector<std::string>> presentPorts() override;
+};
+
+class QtDialogs : public Dialogs {
+public:
+    void setParent(QWidget* w) { parent_ = w; }
+    void message(std::string_view text) override;
+    void error(std::string_view text) override;
+    bool question(std::string_view text) override;
+
+private:
+    QWidget* parent_ = nullptr;
+};
+
+class QtShell : public Shell {
+public:
+    void open(std::string_view target) override;
+};
+
+class QtTaskbar : public Taskbar {
+public:
+    void hide() override;
+    void restore() override;
+};
+
+class QtScreen : public Screen {
+public:
+    int width() override;
+};
+
+class QtLocale : public Locale {
+public:
+    char decimalSeparator() const override;
+    char thousandSeparator() const override;
+};
+
+class QtTimer : public Timer {
+public:
+    QtTimer();
+    void setInterval(int ms) override { t_.setInterval(ms); }
+    int interval() const override { return t_.interval(); }
+    void start() override { t_.start(); }
+    void stop() override { t_.stop(); }
+    bool running() const override { return t_.isActive(); }
+    void setCallback(std::function<void()> cb) override { cb_ = std::move(cb); }
+
+private:
+    QTimer t_;
+    std::function<void()> cb_;
+};
+
+class QtTimerFactory : public TimerFactory {
+public:
+    std::unique_ptr<Timer> create() override { return std::make_unique<QtTimer>(); }
+};
+
+// QSerialPort at a custom rate, 8N1, no flow control, DTR and RTS off.
+class QtSerialPort : public SerialPort {
+public:
+    QtSerialPort();
+    ~QtSerialPort() override;
+    void setPortName(std::string_view name) override;
+    std::string portName() const override { return name_; }
+    std::optional<std::string> open(int baud) override;
+    void close() override;
+    bool isOpen() const override;
+    std::optional<std::string> write(const std::vector<std::uint8_t>& bytes) override;
+    std::vector<std::uint8_t> readAll() override;
+    void clearError() override;
+    void setReceiveHandler(std::function<void(int)> cb) override { onReceive_ = std::move(cb); }
+    void pauseMs(int ms) override;
+    // Called with the platform's text when the port fails while open.
+    void setErrorHandler(std::function<void(std::string)> cb) { onError_ = std::move(cb); }
+
+private:
+    std::unique_ptr<QSerialPort> port_;
+    std::string name_;
+    std::function<void(int)> onReceive_;
+    std::function<void(std::string)> onError_;
+};
+
+// The translation table shipped in the program's resources.
+std::string loadResourceText(const QString& path);
+
+struct QtEnv {
+    QtSettingsStore store;
+    QtPortDirectory ports;
+    QtDialogs dialogs;
+    QtShell shell;
+    QtTaskbar taskbar;
+    QtScreen screen;
+    QtTimerFactory timers;
+    QtSerialPort port;
+    QtLocale locale;
+    Env env{store, ports, dialogs, shell, taskbar, screen, timers, port, locale};
+};
+
+} // namespace qiro

@@ -1,0 +1,53 @@
+#include <QSettings>
+
+#include "platform/qt_platform.h"
+
+namespace qiro {
+namespace {
+
+std::unique_ptr<QSettings> open()
+{
+#ifdef Q_OS_WIN
+    return std::make_unique<QSettings>("HKEY_LOCAL_MACHINE", QSettings::NativeFormat);
+#else
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "QIRO",
+                                       "QIRO");
+#endif
+}
+
+QString keyPath(std::string_view key, std::string_view name)
+{
+    QString k = QString::fromUtf8(key.data(), qsizetype(key.size()));
+    k.replace('\\', '/');
+    return k + '/' + QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+} // namespace
+
+std::optional<std::string> QtSettingsStore::read(std::string_view key, std::string_view name)
+{
+    auto s = open();
+    if (s->status() != QSettings::NoError)
+        return std::nullopt;
+    QVariant v = s->value(keyPath(key, name));
+    if (!v.isValid() || !v.canConvert<QString>())
+        return std::nullopt;
+    return v.toString().toStdString();
+}
+
+std::optional<std::string> QtSettingsStore::write(std::string_view key, std::string_view name,
+                                                  std::string_view value)
+{
+    auto s = open();
+    if (!s->isWritable())
+        return "Failed to set data for '" + std::string(name) + "': " +
+               s->fileName().toStdString() + " is read-only";
+    s->setValue(keyPath(key, name), QString::fromUtf8(value.data(), qsizetype(value.size())));
+    s->sync();
+    if (s->status() != QSettings::NoError)
+        return "Failed to set data for '" + std::string(name) + "' in " +
+               s->fileName().toStdString();
+    return std::nullopt;
+}
+
+} // namespace qiro

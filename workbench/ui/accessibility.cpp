@@ -1,0 +1,128 @@
+#include "ui/accessibility.h"
+
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
+
+#include "ui/instruments.h"
+
+namespace qiro {
+namespace {
+
+class AccessibleInstrument : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit AccessibleInstrument(InstrumentWidget* w)
+        : QAccessibleWidget(w, roleOf(w->style()))
+    {
+    }
+    static QAccessible::Role roleOf(InstrumentWidget::Style s)
+    {
+        switch (s) {
+        case InstrumentWidget::Style::Meter:
+        case InstrumentWidget::Style::Dial:
+            return QAccessible::Dial;
+        case InstrumentWidget::Style::Readout:
+            return QAccessible::StaticText;
+        default:
+            return QAccessible::ProgressBar;
+        }
+    }
+    InstrumentWidget* inst() const { return static_cast<InstrumentWidget*>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return inst()->valueText();
+        if (t == QAccessible::Name) {
+            QString n = QAccessibleWidget::text(t);
+            return n.isEmpty() ? inst()->nameText() : n;
+        }
+        return QAccessibleWidget::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QVariant currentValue() const override { return inst()->state().value; }
+    void setCurrentValue(const QVariant&) override {} // read-only gauge
+    QVariant maximumValue() const override { return inst()->state().valueTo; }
+    QVariant minimumValue() const override { return inst()->state().valueFrom; }
+    QVariant minimumStepSize() const override { return 0; }
+    QAccessible::State state() const override
+    {
+        auto s = QAccessibleWidget::state();
+        s.readOnly = true;
+        return s;
+    }
+};
+
+class AccessibleLed : public QAccessibleWidget {
+public:
+    explicit AccessibleLed(LedWidget* w) : QAccessibleWidget(w, QAccessible::Indicator) {}
+    LedWidget* led() const { return static_cast<LedWidget*>(widget()); }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value) {
+            const auto& s = led()->state();
+            return s.flashing ? QStringLiteral("flashing")
+                   : s.lit    ? QStringLiteral("lit")
+                              : QStringLiteral("dark");
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        auto s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = led()->state().lit || led()->state().flashing;
+        s.readOnly = true;
+        return s;
+    }
+};
+
+class AccessibleSwitch : public QAccessibleWidget {
+public:
+    explicit AccessibleSwitch(ToggleSwitchWidget* w) : QAccessibleWidget(w, QAccessible::CheckBox)
+    {
+        addControllingSignal(QStringLiteral("toggledByUser()"));
+    }
+    ToggleSwitchWidget* sw() const { return static_cast<ToggleSwitchWidget*>(widget()); }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return sw()->shownText();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        auto s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = sw()->state().on;
+        return s;
+    }
+};
+
+QAccessibleInterface* factory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("qiro::InstrumentWidget"))
+        return new AccessibleInstrument(static_cast<InstrumentWidget*>(object));
+    if (className == QLatin1String("qiro::LedWidget"))
+        return new AccessibleLed(static_cast<LedWidget*>(object));
+    if (className == QLatin1String("qiro::ToggleSwitchWidget"))
+        return new AccessibleSwitch(static_cast<ToggleSwitchWidget*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void installInstrumentAccessibility()
+{
+    static bool done = false;
+    if (!done) {
+        QAccessible::installFactory(factory);
+        done = true;
+    }
+}
+
+} // namespace qiro

@@ -1,0 +1,45 @@
+#include "ui/app.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "codec/translation_table.h"
+#include "form/tqiro.h"
+#include "platform/qt_platform.h"
+#include "ui/accessibility.h"
+#include "ui/main_window.h"
+
+static void initResources() { Q_INIT_RESOURCE(qiro); }
+
+namespace qiro {
+
+int runWorkbench(int argc, char** argv, const Variant& variant)
+{
+    initResources();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("QIRO"));
+    QApplication::setApplicationDisplayName(QStringLiteral("QIRO"));
+    QFont f = QApplication::font();
+    f.setPointSize(8);
+    QApplication::setFont(f);
+    installInstrumentAccessibility();
+
+    SourceTable texts;
+    try {
+        texts = parseSourceTable(loadResourceText(QStringLiteral(":/translations.tsv")));
+    } catch (const TableFormatError& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("QIRO"), QString::fromStdString(e.what()));
+        return 1;
+    }
+
+    QtEnv env;
+    TQIRO q(variant, env.env, texts);
+    QiroWindow window(q);
+    env.dialogs.setParent(&window);
+    q.startup.FormCreate();
+    window.sync();
+    window.show();
+    return app.exec();
+}
+
+} // namespace qiro

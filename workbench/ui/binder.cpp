@@ -1,0 +1,270 @@
+#include "ui/binder.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "ui/instruments.h"
+
+namespace qiro {
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// Captions written with "&" would turn into accelerators; show them as they are.
+QString plainCaption(const std::string& s) { return qs(s).replace('&', QStringLiteral("&&")); }
+
+void setColor(QWidget* w, QPalette::ColorRole role, Rgb c, bool isButtonFace)
+{
+    QPalette p = w->palette();
+    QColor q = isButtonFace ? QPalette().color(role) : toQColor(c);
+    if (p.color(role) != q) {
+        p.setColor(role, q);
+        w->setPalette(p);
+        w->setAutoFillBackground(!isButtonFace);
+    }
+}
+
+void common(Control& c, QWidget* w)
+{
+    if (w->isVisibleTo(w->parentWidget()) != c.visible && w->parentWidget())
+        w->setVisible(c.visible);
+    if (w->isEnabled() != c.enabled)
+        w->setEnabled(c.enabled);
+    if (w->toolTip() != qs(c.hint))
+        w->setToolTip(qs(c.hint));
+}
+
+struct InstrumentSnapshot {
+    double value = -1e300;
+    std::string text, name1, name2, unit;
+    int sector = -1;
+    Rgb color;
+    bool operator==(const InstrumentSnapshot&) const = default;
+};
+
+} // namespace
+
+void setBuddy(QLabel* label, QWidget* w)
+{
+    label->setBuddy(w);
+    w->setAccessibleName(label->text().simplified());
+}
+
+void Binder::bind(Control& c, QWidget* w)
+{
+    w->setObjectName(qs(c.name()));
+    switch (c.kind()) {
+    case Control::Kind::Label:
+        pulls_.push_back([&c, w] {
+            auto* l = static_cast<QLabel*>(w);
+            auto& s = static_cast<Label&>(c);
+            if (l->text() != qs(s.caption)) {
+                l->setText(qs(s.caption));
+                l->setAccessibleName(qs(s.caption).simplified());
+                if (auto* b = l->buddy())
+                    b->setAccessibleName(qs(s.caption).simplified());
+            }
+            QPalette p = l->palette();
+            QColor want = s.fontColor == kWindowText ? QPalette().color(QPalette::WindowText)
+                                                     : toQColor(s.fontColor);
+            if (p.color(QPalette::WindowText) != want) {
+                p.setColor(QPalette::WindowText, want);
+                l->setPalette(p);
+            }
+            common(c, w);
+        });
+        break;
+    case Control::Kind::GroupBox:
+        pulls_.push_back([&c, w] {
+            auto* g = static_cast<QGroupBox*>(w);
+            if (g->title() != qs(c.caption)) {
+                g->setTitle(qs(c.caption));
+                g->setAccessibleName(qs(c.caption).isEmpty() ? qs(c.name()) : qs(c.caption));
+            }
+            common(c, w);
+        });
+        break;
+    case Control::Kind::Panel:
+        pulls_.push_back([&c, w] {
+            auto& s = static_cast<Panel&>(c);
+            if (auto* l = qobject_cast<QLabel*>(w); l && l->text() != qs(s.caption)) {
+                l->setText(qs(s.caption));
+                l->setAccessibleName(qs(s.caption).simplified());
+            }
+            if (auto* g = qobject_cast<QGroupBox*>(w); g && g->title() != qs(s.caption)) {
+                g->setTitle(qs(s.caption));
+                g->setAccessibleName(qs(s.caption).isEmpty() ? qs(c.name()) : qs(s.caption));
+            }
+            setColor(w, QPalette::Window, s.color, s.color == kButtonFace);
+            common(c, w);
+        });
+        break;
+    case Control::Kind::Button:
+    case Control::Kind::CheckBox:
+    case Control::Kind::RadioButton:
+        pulls_.push_back([&c, w] {
+            auto* b = static_cast<QAbstractButton*>(w);
+            if (!c.caption.empty() && b->text() != plainCaption(c.caption)) {
+                b->setText(plainCaption(c.caption));
+                b->setAccessibleName(qs(c.caption));
+            }
+            if (c.kind() == Control::Kind::CheckBox)
+                b->setChecked(static_cast<CheckBox&>(c).checked);
+            if (c.kind() == Control::Kind::RadioButton)
+                b->setChecked(static_cast<RadioButton&>(c).checked);
+            common(c, w);
+        });
+        break;
+    case Control::Kind::ComboBox:
+        pulls_.push_back([&c, w] {
+            auto* cb = static_cast<QComboBox*>(w);
+            auto& s = static_cast<ComboBox&>(c);
+            QSignalBlocker block(cb);
+            bool same = cb->count() == int(s.items.size());
+            for (int i = 0; same && i < cb->count(); ++i)
+                same = cb->itemText(i) == qs(s.items[i]);
+            if (!same) {
+                cb->clear();
+                for (const auto& i : s.items)
+                    cb->addItem(qs(i));
+            }
+            if (cb->currentIndex() != s.itemIndex)
+                cb->setCurrentIndex(s.itemIndex);
+            common(c, w);
+        });
+        break;
+    case Control::Kind::Edit:
+        pulls_.push_back([&c, w] {
+            auto* e = static_cast<QLineEdit*>(w);
+            auto& s = static_cast<Edit&>(c);
+            if (e->text() != qs(s.text)) {
+                QSignalBlocker block(e);
+                e->setText(qs(s.text));
+            }
+            common(c, w);
+        });
+        break;
+    case Control::Kind::Memo:
+        pulls_.push_back([&c, w] {
+            auto* m = static_cast<QPlainTextEdit*>(w);
+            QString t = qs(static_cast<Memo&>(c).text()).replace(QStringLiteral("\r\n"),
+                                                                 QStringLiteral("\n"));
+            if (m->toPlainText() != t)
+                m->setPlainText(t);
+            common(c, w);
+        });
+        break;
+    case Control::Kind::Slider:
+        pulls_.push_back([&c, w] {
+            auto* sl = static_cast<QSlider*>(w);
+            auto& s = static_cast<Slider&>(c);
+            QSignalBlocker block(sl);
+            sl->setRange(s.min, s.max);
+            sl->setValue(s.value);
+            QString name = qs(s.name1.empty() ? s.name2 : s.name1).simplified();
+            if (!name.isEmpty() && sl->accessibleName() != name)
+                sl->setAccessibleName(name);
+            common(c, w);
+        });
+        break;
+    case Control::Kind::Instrument: {
+        auto snap = std::make_shared<InstrumentSnapshot>();
+        pulls_.push_back([&c, w, snap] {
+            auto& s = static_cast<Instrument&>(c);
+            InstrumentSnapshot now{s.value, s.text, s.name1, s.name2, s.valueUnit,
+                                   s.sectorOffset, s.color};
+            if (!(now == *snap)) {
+                bool valueChanged = now.value != snap->value || now.text != snap->text;
+                *snap = now;
+                auto* iw = static_cast<InstrumentWidget*>(w);
+                QString name = iw->nameText();
+                if (!name.isEmpty() && w->accessibleName() != name)
+                    w->setAccessibleName(name);
+                w->update();
+                if (valueChanged && QAccessible::isActive()) {
+                    QAccessibleValueChangeEvent ev(w, s.value);
+                    QAccessible::updateAccessibility(&ev);
+                }
+            }
+            common(c, w);
+        });
+        break;
+    }
+    case Control::Kind::Led:
+        pulls_.push_back([&c, w] {
+            w->update();
+            common(c, w);
+        });
+        break;
+    case Control::Kind::ToggleSwitch:
+        pulls_.push_back([&c, w] {
+            w->update();
+            common(c, w);
+        });
+        break;
+    default:
+        pulls_.push_back([&c, w] { common(c, w); });
+        break;
+    }
+}
+
+void Binder::bindAction(MenuItem& m, QAction* a)
+{
+    a->setObjectName(qs(m.name()));
+    pulls_.push_back([&m, a] {
+        if (a->text() != plainCaption(m.caption))
+            a->setText(plainCaption(m.caption));
+        a->setChecked(m.checked);
+        a->setVisible(m.visible && !m.removed);
+        a->setEnabled(m.enabled);
+    });
+}
+
+void Binder::bindTab(TabSheet& t, QTabWidget* tabs, QWidget* page)
+{
+    page->setObjectName(qs(t.name()));
+    pulls_.push_back([&t, tabs, page] {
+        int i = tabs->indexOf(page);
+        if (i < 0)
+            return;
+        if (tabs->tabText(i) != plainCaption(t.caption)) {
+            tabs->setTabText(i, plainCaption(t.caption));
+            page->setAccessibleName(qs(t.caption));
+        }
+        tabs->setTabVisible(i, t.tabVisible);
+        tabs->setTabEnabled(i, t.enabled);
+    });
+}
+
+void Binder::bindStatusPanel(StatusBar& bar, int index, QLabel* label)
+{
+    pulls_.push_back([&bar, index, label] {
+        if (index >= int(bar.panels.size()))
+            return;
+        const auto& p = bar.panels[index];
+        QString t = p.ownerDrawn ? QString() : qs(p.text);
+        if (label->text() != t) {
+            label->setText(t);
+            label->setAccessibleName(t.isEmpty() ? qs(bar.name()) : t);
+        }
+        if (p.width > 0)
+            label->setMinimumWidth(p.width);
+    });
+}
+
+void Binder::sync()
+{
+    for (auto& p : pulls_)
+        p();
+}
+
+} // namespace qiro

@@ -1,0 +1,411 @@
+// Page and panel layouts of the main window.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+
+#include "ui/instruments.h"
+#include "ui/main_window.h"
+#include "ui/map_grid_view.h"
+
+namespace qiro {
+namespace {
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+} // namespace
+
+void QiroWindow::buildInstrumentPanel(QWidget* panel, QVBoxLayout* outer)
+{
+    auto* row = new QHBoxLayout;
+    outer->addLayout(row);
+
+    auto* lambda = static_cast<QGroupBox*>(make(w_.GroupBox4, panel));
+    new QVBoxLayout(lambda);
+    row->addWidget(lambda);
+
+    auto* temps = static_cast<QGroupBox*>(make(w_.GroupBox8, panel));
+    auto* tl = new QHBoxLayout(temps);
+    tl->addWidget(make(w_.TempWoda, temps));
+    tl->addWidget(make(w_.TempGaz, temps));
+    row->addWidget(temps);
+
+    row->addWidget(make(w_.RPM_zegar, panel));
+
+    auto* times = static_cast<QGroupBox*>(make(w_.GroupBox6, panel));
+    auto* times_l = new QGridLayout(times);
+    times_l->addWidget(make(w_.Label3, times), 0, 0);
+    int col = 0;
+    if (w_.variant.table == TableLayout::Old) {
+        Instrument* bars[] = {&w_.Skala_PB_time1, &w_.Skala_PB_time2, &w_.Skala_PB_time3,
+                              &w_.Skala_PB_time4, &w_.Skala_PB_time5, &w_.Skala_PB_time6,
+                              &w_.Skala_PB_time7, &w_.Skala_PB_time8};
+        for (auto* b : bars)
+            times_l->addWidget(make(*b, times), 1, col++);
+    } else {
+        times_l->addWidget(make(w_.Skala_PB_time, times), 1, col++);
+    }
+    times_l->addWidget(make(w_.Label4, times), 0, col);
+    times_l->addWidget(make(w_.aaa, times), 2, 0, 1, col + 1);
+    row->addWidget(times);
+
+    auto* right = new QVBoxLayout;
+    row->addLayout(right);
+    auto* port = static_cast<QGroupBox*>(make(w_.GroupBox5, panel));
+    auto* pl = new QVBoxLayout(port);
+    auto* sw = static_cast<ToggleSwitchWidget*>(make(w_.Polacz_switch, port));
+    pl->addWidget(sw);
+    right->addWidget(port);
+    auto* zap = make(w_.Zaplon_panel, panel);
+    zap->setMinimumHeight(40);
+    right->addWidget(zap);
+    right->addWidget(make(w_.BATERY_vpp, panel));
+    right->addWidget(make(w_.gaz_na_benzyna, panel));
+    auto* err = make(w_.Error_Led, panel);
+    err->setMinimumHeight(26);
+    right->addWidget(err);
+    right->addStretch();
+    auto* rate = make(w_.szybkosc, panel);
+    rate->hide();
+    if (w_.ComComboBox1.present) {
+        auto* box = make(w_.ComComboBox1, panel);
+        box->hide();
+    }
+}
+
+void QiroWindow::buildPages()
+{
+    for (auto* page : w_.tab_control.pages) {
+        QWidget* content = nullptr;
+        const auto& n = page->name();
+        if (n == "TabSheet1")
+            content = buildPanelPetrol();
+        else if (n == "TabSheet3")
+            content = buildAdaptation();
+        else if (n == "TabSheet4")
+            content = buildMap();
+        else if (n == "TabSheet5")
+            content = buildErrors();
+        else if (n == "TabSheet7")
+            content = buildOscilloscope();
+        else if (n == "TabSheet10")
+            content = buildService();
+        else if (n == "TabSheet11")
+            content = buildHelp();
+        else if (n == "TabSheet12")
+            content = buildInfo();
+        else
+            content = buildPlaceholder(*page);
+        tabs_->addTab(content, qs(page->caption));
+        binder_.bindTab(*page, tabs_, content);
+    }
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) {
+        act([&] { w_.tab_control.activePage = i; });
+    });
+}
+
+QWidget* QiroWindow::buildPanelPetrol()
+{
+    auto* page = new QWidget;
+    auto* top = new QHBoxLayout(page);
+
+    auto* engine = static_cast<QGroupBox*>(make(w_.GroupBox25, page));
+    auto* g = new QGridLayout(engine);
+    labelled(g, 0, 0, w_.Label34, w_.Sel_cyl, engine);
+    labelled(g, 1, 0, w_.Label35, w_.Sel_Impuls, engine);
+    labelled(g, 2, 0, w_.Label36, w_.Sel_RPM_signal, engine);
+    labelled(g, 3, 0, w_.Label37, w_.Sel_Typ_silnika, engine);
+    labelled(g, 4, 0, w_.Label38, w_.Sel_Typ_wtrysku_Petrol, engine);
+    labelled(g, 5, 0, w_.Label39, w_.ComboBox17, engine);
+    g->addWidget(make(w_.Label40, engine), 6, 0, 1, 2);
+    top->addWidget(engine);
+
+    auto* mid = new QVBoxLayout;
+    top->addLayout(mid);
+    mid->addWidget(make(w_.GroupBox12, page));
+    mid->addWidget(make(w_.GroupBox15, page));
+    auto* sensors = static_cast<QGroupBox*>(make(w_.GroupBox19, page));
+    auto* sl = new QVBoxLayout(sensors);
+    sl->addWidget(make(w_.Label20, sensors));
+    sl->addWidget(make(w_.Label21, sensors));
+    sl->addWidget(make(w_.Label22, sensors));
+    mid->addWidget(sensors);
+
+    auto* right = new QVBoxLayout;
+    top->addLayout(right);
+    auto* press = static_cast<QGroupBox*>(make(w_.GroupBox14, page));
+    auto* pl = new QHBoxLayout(press);
+    auto* pLabel = static_cast<QLabel*>(make(w_.P_pracy_changer_label, press));
+    pl->addWidget(pLabel);
+    if (w_.P_pracy_changer.present) {
+        auto* s = make(w_.P_pracy_changer, press);
+        setBuddy(pLabel, s);
+        pl->addWidget(s);
+    }
+    right->addWidget(press);
+
+    auto* toPetrol = static_cast<QGroupBox*>(make(w_.GroupBox17, page));
+    auto* tp = new QVBoxLayout(toPetrol);
+    tp->addWidget(make(w_.Label24, toPetrol));
+    tp->addWidget(make(w_.T_zwloki_changer_Label, toPetrol));
+    if (w_.T_zwloki_changer.present)
+        tp->addWidget(make(w_.T_zwloki_changer, toPetrol));
+    right->addWidget(toPetrol);
+
+    auto* toGas = static_cast<QGroupBox*>(make(w_.GroupBox13, page));
+    auto* tg = new QGridLayout(toGas);
+    tg->addWidget(make(w_.Temp_LPG_changer_label, toGas), 0, 0);
+    tg->addWidget(make(w_.T_przel_to_LPG_label, toGas), 0, 1);
+    tg->addWidget(make(w_.T_CYL_seqence_label, toGas), 0, 2);
+    if (w_.Temp_LPG_changer.present) {
+        tg->addWidget(make(w_.Temp_LPG_changer, toGas), 1, 0);
+        tg->addWidget(make(w_.T_przel_to_LPG, toGas), 1, 1);
+        tg->addWidget(make(w_.T_CYL_seqence, toGas), 1, 2);
+    }
+    top->addWidget(toGas);
+
+    auto* level = static_cast<QGroupBox*>(make(w_.GroupBox18, page));
+    auto* ll = new QVBoxLayout(level);
+    ll->addWidget(make(w_.Label16, level));
+    ll->addWidget(make(w_.Label17, level));
+    top->addWidget(level);
+
+    auto* last = new QVBoxLayout;
+    top->addLayout(last);
+    if (w_.Panel_korekta.present)
+        last->addWidget(make(w_.Panel_korekta, page));
+    if (w_.Dobor_Kelm_BitBtn.present)
+        last->addWidget(make(w_.Dobor_Kelm_BitBtn, page));
+    last->addStretch();
+    return page;
+}
+
+QWidget* QiroWindow::buildAdaptation()
+{
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    l->addWidget(make(w_.Label28, page));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(make(w_.Button_start, page));
+    buttons->addWidget(make(w_.Button_stop, page));
+    buttons->addStretch();
+    l->addLayout(buttons);
+    l->addStretch();
+    return page;
+}
+
+QWidget* QiroWindow::buildMap()
+{
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(0, 0, 0, 0);
+
+    auto chartPage = [this](QWidget* parent) {
+        auto* box = new QWidget(parent);
+        auto* bl = new QHBoxLayout(box);
+        auto* chart = new QChart;
+        Series* all[] = {&w_.Series1, &w_.Series2, &w_.Series3, &w_.Series4,
+                         &w_.Series5, &w_.Series6, &w_.Series7, &w_.Series8};
+        for (auto* s : all) {
+            auto* ls = new QLineSeries(chart);
+            ls->setObjectName(qs(s->name()));
+            chart->addSeries(ls);
+            binder_.add([s, ls] {
+                if (ls->name() != qs(s->title))
+                    ls->setName(qs(s->title));
+            });
+        }
+        chart->createDefaultAxes();
+        auto* view = new QChartView(chart, box);
+        binder_.bind(w_.Chart1, view);
+        binder_.add([this, chart, view] {
+            QString title = qs(w_.Chart1.leftAxisTitle);
+            auto axes = chart->axes(Qt::Vertical);
+            if (!axes.isEmpty() && axes.first()->titleText() != title) {
+                axes.first()->setTitleText(title);
+                view->setAccessibleName(title);
+            }
+        });
+        bl->addWidget(view, 1);
+        auto* side = new QVBoxLayout;
+        side->addWidget(make(w_.BitBtn1, box));
+        side->addWidget(make(w_.BitBtn2, box));
+        auto* paint = make(w_.PaintBox1, box);
+        paint->setMinimumHeight(8);
+        side->addWidget(paint);
+        side->addStretch();
+        bl->addLayout(side);
+        return box;
+    };
+
+    if (!w_.PageControl1.present) {
+        l->addWidget(chartPage(page));
+        return page;
+    }
+    auto* inner = new QTabWidget(page);
+    binder_.bind(w_.PageControl1, inner);
+    auto* typ1 = chartPage(inner);
+    inner->addTab(typ1, QString());
+    binder_.bindTab(w_.Typ_E, inner, typ1);
+
+    auto* typ2 = new QWidget(inner);
+    auto* g2 = new QHBoxLayout(typ2);
+    auto* grid = new QTableView(typ2);
+    auto* model = new GridModel(w_.MAPGrid, grid);
+    grid->setModel(model);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setDefaultSectionSize(40);
+    grid->verticalHeader()->setDefaultSectionSize(18);
+    binder_.bind(w_.MAPGrid, grid);
+    grid->setAccessibleName(QStringLiteral("MAPGrid"));
+    binder_.add([model] { model->refresh(); });
+    g2->addWidget(grid, 1);
+    auto* side = new QVBoxLayout;
+    side->addWidget(make(w_.BitBtn1a, typ2));
+    side->addWidget(make(w_.BitBtn2a, typ2));
+    side->addStretch();
+    g2->addLayout(side);
+    inner->addTab(typ2, QString());
+    binder_.bindTab(w_.TypB, inner, typ2);
+
+    auto* typ3 = new QWidget(inner);
+    new QVBoxLayout(typ3);
+    inner->addTab(typ3, QString());
+    binder_.bindTab(w_.TypS, inner, typ3);
+    l->addWidget(inner);
+    return page;
+}
+
+QWidget* QiroWindow::buildErrors()
+{
+    auto* page = new QWidget;
+    auto* l = new QGridLayout(page);
+    l->addWidget(make(w_.Label19, page), 0, 0);
+    l->addWidget(make(w_.Label18, page), 0, 1);
+    l->setRowStretch(1, 1);
+    return page;
+}
+
+QWidget* QiroWindow::buildOscilloscope()
+{
+    auto* page = new QWidget;
+    auto* l = new QGridLayout(page);
+    l->addWidget(make(w_.OSC_PETROL_LPG, page), 0, 0);
+    l->addWidget(make(w_.TEMP_LPG_RED, page), 1, 0);
+    l->addWidget(make(w_.Label6, page), 0, 1);
+    l->addWidget(make(w_.Label5, page), 1, 1);
+    l->setRowStretch(2, 1);
+    return page;
+}
+
+QWidget* QiroWindow::buildService()
+{
+    auto* page = new QWidget;
+    auto* l = new QGridLayout(page);
+    l->addWidget(make(w_.Praca_na_gazie_Box, page), 0, 0);
+    l->addWidget(make(w_.Praca_na_benzynie_Box, page), 0, 1);
+    auto* due = static_cast<QGroupBox*>(make(w_.Do_przegladu_Box, page));
+    auto* dl = new QGridLayout(due);
+    dl->addWidget(make(w_.Za_godz_Label, due), 0, 0);
+    dl->addWidget(make(w_.Za_km_Label, due), 1, 0);
+    dl->addWidget(make(w_.km_Label, due), 1, 1);
+    dl->addWidget(make(w_.Ustaw_przeglad_Button, due), 2, 0);
+    dl->addWidget(make(w_.Kasuj_alarm_BitBtn, due), 2, 1);
+    l->addWidget(due, 0, 2);
+    auto* corr = static_cast<QGroupBox*>(make(w_.Korekcja_box, page));
+    auto* cl = new QVBoxLayout(corr);
+    cl->addWidget(make(w_.godz_Label, corr));
+    l->addWidget(corr, 0, 3);
+    l->addWidget(make(w_.Data_pierwsza_adapt_Label, page), 1, 0, 1, 2);
+    l->addWidget(make(w_.Data_ostatnia_adapt_Label, page), 2, 0, 1, 2);
+    l->setRowStretch(3, 1);
+    return page;
+}
+
+QWidget* QiroWindow::buildHelp()
+{
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    auto* memo = make(w_.Help_Memo, page);
+    memo->setAccessibleName(QStringLiteral("Help"));
+    l->addWidget(memo);
+    return page;
+}
+
+QWidget* QiroWindow::buildInfo()
+{
+    auto* page = new QWidget;
+    auto* l = new QHBoxLayout(page);
+    auto* panel = make(w_.Panel1, page);
+    panel->setMouseTracking(true);
+    panel->installEventFilter(this);
+    panel->setAccessibleName(QStringLiteral("Info"));
+    auto* pl = new QHBoxLayout(panel);
+    auto* picture = new QLabel(panel);
+    picture->setPixmap(QPixmap(":/pictures/" + qs(w_.Image1.resource)));
+    binder_.bind(w_.Image1, picture);
+    picture->setAccessibleName(QStringLiteral("QIRO"));
+    pl->addWidget(picture);
+
+    auto* links = new QVBoxLayout;
+    for (Label* link : {&w_.QIRO_Linl_label, &w_.QIRO_Linl_new_label, &w_.Label23, &w_.Label45}) {
+        if (!link->present)
+            continue;
+        auto* lw = make(*link, panel);
+        lw->setCursor(Qt::PointingHandCursor);
+        lw->setMouseTracking(true);
+        lw->setFocusPolicy(Qt::TabFocus);
+        lw->installEventFilter(this);
+        links->addWidget(lw);
+    }
+    links->addStretch();
+    auto* flags = new QGridLayout;
+    static const char* pictures[] = {"de", "gb", "pl", "ru", "cz", "tr", "th", "gr"};
+    int i = 0;
+    for (const auto& lang : w_.variant.languages) {
+        auto* btn = new QToolButton(panel);
+        auto& state = *static_cast<Button*>(w_.find(lang.flag));
+        binder_.bind(state, btn);
+        btn->setIcon(QIcon(QString(":/pictures/flag_%1.png").arg(pictures[i])));
+        btn->setIconSize(QSize(36, 24));
+        btn->setAutoRaise(true);
+        btn->setAccessibleName(qs(std::string(lang.caption)));
+        btn->setToolTip(qs(std::string(lang.caption)));
+        connect(btn, &QToolButton::clicked, this,
+                [this, &state] { act([&] { q_.languages.LangClick(&state); }); });
+        flags->addWidget(btn, i / 4, i % 4);
+        ++i;
+    }
+    links->addLayout(flags);
+    pl->addLayout(links);
+    l->addWidget(panel);
+    return page;
+}
+
+QWidget* QiroWindow::buildPlaceholder(TabSheet& t)
+{
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    if (&t == &w_.ParametryOBD2) {
+        l->addWidget(make(w_.Label26, page));
+        l->addWidget(make(w_.GroupBox20, page));
+        l->addWidget(make(w_.GroupBox21, page));
+        l->addWidget(make(w_.Label25, page));
+    }
+    l->addStretch();
+    return page;
+}
+
+} // namespace qiro
