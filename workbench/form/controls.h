@@ -158,6 +158,7 @@ struct ToggleSwitch : Control {
     QIRO_CONTROL_CTOR(ToggleSwitch, ToggleSwitch)
     bool on = false;
     std::string textOn, textOff;
+    Rgb onColor{0, 170, 0}, offColor = kButtonFace;
 };
 
 struct Image : Control {
@@ -172,6 +173,7 @@ struct Instrument : Control {
     double valueFrom = 0, valueTo = 100;
     std::string name1, name2, valueUnit;
     std::string text; // read-out text where the gauge shows one
+    int decimals = -1; // fixed decimals of the shown value; -1: shortest form
     int sectorOffset = 0;
     int arrowShape = 0;
     Rgb color{0, 160, 0};
@@ -212,6 +214,24 @@ struct Series : Control {
     std::string title;
     std::vector<std::pair<double, double>> points;
     int revision = 0;
+};
+
+// A numeric setting: a spin edit, or a dial in the builds with dials. The value
+// always lies within [min, max].
+struct SpinEdit : Control {
+    QIRO_CONTROL_CTOR(SpinEdit, SpinEdit)
+    double value = 0, min = 0, max = 100, step = 1;
+    int decimals = 0;
+    std::string unit;
+    std::string name1, name2; // captions a dial shows
+    void setValue(double v) { value = v < min ? min : v > max ? max : v; }
+    void setRange(double lo, double hi)
+    {
+        min = lo;
+        max = hi;
+        setValue(value);
+    }
+    void setMax(double hi) { setRange(min, hi); }
 };
 
 struct Slider : Control {

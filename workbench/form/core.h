@@ -51,6 +51,17 @@ struct Core {
     int Last_command = -1;
     int Connect_attempts = 0;
     int Retry_counter = 0;
+    int Expected_length = 0;             // declared length of the reply being assembled
+    std::string Controller_generation;   // "ver_1", "ver_2" or empty
+
+    // The last reply to 'f' or '&', head included; empty until the first one.
+    Bytes Settings_block;
+    // Multiplier x 100 per petrol time (index + 9) / 10 ms, index 1..246.
+    struct MapPoint {
+        int index = 0;
+        int value = 0;
+    };
+    std::array<MapPoint, 246> Correction_map{};
 
     const Variant& variant() const { return w.variant; }
     const std::string& text(int row) const { return Translation_table.text(row); }

@@ -68,6 +68,9 @@ void Languages::apply(const RowLabel& l, const std::string& text)
         } else if (c->kind() == Control::Kind::Slider) {
             auto* s = static_cast<Slider*>(c);
             (l.prop == LabelProp::Name1 ? s->name1 : s->name2) = value;
+        } else if (c->kind() == Control::Kind::SpinEdit) {
+            auto* s = static_cast<SpinEdit*>(c);
+            (l.prop == LabelProp::Name1 ? s->name1 : s->name2) = value;
         }
         break;
     case LabelProp::Item:

@@ -20,6 +20,7 @@ struct PageControls {
     QIRO_CTL(TabSheet, TypB);
     QIRO_CTL(TabSheet, TypS);
     QIRO_CTL(Chart, Chart1);
+    QIRO_CTL(Chart, Chart2);
     QIRO_CTL(Panel, PaintBox1);
     QIRO_CTL(Series, Series1);
     QIRO_CTL(Series, Series2);
@@ -39,10 +40,14 @@ struct PageControls {
     // Error
     QIRO_CTL(Label, Label19);
     QIRO_CTL(Label, Label18);
+    QIRO_CTL(Memo, Actual_errors_Memo);
+    QIRO_CTL(Memo, Register_errors_memo);
 
     // Oscyloskop
-    QIRO_CTL(CheckBox, OSC_PETROL_LPG);
-    QIRO_CTL(CheckBox, TEMP_LPG_RED);
+    QIRO_CTL(RadioButton, RPM_LAMBDA1);
+    QIRO_CTL(RadioButton, RPM_LAMBDA2);
+    QIRO_CTL(RadioButton, OSC_PETROL_LPG);
+    QIRO_CTL(RadioButton, TEMP_LPG_RED);
     QIRO_CTL(Label, Label5);
     QIRO_CTL(Label, Label6);
 

@@ -5,8 +5,15 @@ namespace qiro {
 TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts)
     : core(v, env, texts), w(core.w), languages(core), startup(core, languages, [this] {
           rozlacz1Click();
-      })
+      }),
+      link(core, *this), settingsView(core), liveView(core)
 {
+    settingsView.Odczyt_serwis = [this](const Bytes& service) { Odczyt_serwis(service); };
+
+    core.Timer_Count->setCallback([this] { link.Timer_CountTimer(); });
+    core.Timer_Czekaj_na_odczyt->setCallback([this] { link.Timer_Czekaj_na_odczytTimer(); });
+    env.port.setReceiveHandler([this](int count) { link.ComPort1RxChar(count); });
+
     // Design-time texts: the Polish column, then the frame's own captions.
     const auto& langs = v.languages;
     for (std::size_t i = 0; i < langs.size(); ++i)
@@ -18,6 +25,26 @@ TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts)
         w.StatusBar1.panels[1].text = " Ostatnie połączenie z PC : ";
 }
 
-void TQIRO::rozlacz1Click() { core.storeSettings(); }
+TQIRO::~TQIRO() { core.env.port.setReceiveHandler({}); }
+
+void TQIRO::rozlacz1Click() { link.rozlacz1Click(); }
+
+} // namespace qiro
+
+namespace qiro {
+
+// Filled in by the settings, live-data, service and file concerns.
+void TQIRO::Pokaz_ustawienia(const Bytes& block) { settingsView.Pokaz_ustawienia(block); }
+void TQIRO::Odczyt_serwis(const Bytes&) {}
+void TQIRO::Pokaz_parametry(const Bytes& frame) { liveView.Pokaz_parametry(frame); }
+void TQIRO::Ustaw_wersja(const std::string& generation) { settingsView.Ustaw_wersja(generation); }
+void TQIRO::Zapis1ClickNoSender() {}
+Bytes TQIRO::completeServiceWrite(const Bytes& raw) { return raw; }
+
+void TQIRO::clearOscilloscopeChannels()
+{
+    w.RPM_LAMBDA1.checked = false;
+    w.RPM_LAMBDA2.checked = false;
+}
 
 } // namespace qiro

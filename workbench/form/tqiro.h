@@ -3,13 +3,18 @@
 
 #include "form/core.h"
 #include "form/languages.h"
+#include "form/link.h"
+#include "form/link_calls.h"
+#include "form/live_view.h"
+#include "form/settings_view.h"
 #include "form/startup.h"
 
 namespace qiro {
 
-class TQIRO {
+class TQIRO : public LinkCalls {
 public:
     TQIRO(const Variant& v, Env& env, const SourceTable& texts);
+    ~TQIRO() override;
     TQIRO(const TQIRO&) = delete;
     TQIRO& operator=(const TQIRO&) = delete;
 
@@ -17,8 +22,20 @@ public:
     Window& w;
     Languages languages;
     Startup startup;
+    Link link;
+    SettingsView settingsView;
+    LiveView liveView;
 
     void rozlacz1Click();
+
+    // What the link hands to the other concerns.
+    void Pokaz_ustawienia(const Bytes& settingsBlock) override;
+    void Odczyt_serwis(const Bytes& service) override;
+    void Pokaz_parametry(const Bytes& liveFrame) override;
+    void Ustaw_wersja(const std::string& generation) override;
+    void Zapis1ClickNoSender() override;
+    Bytes completeServiceWrite(const Bytes& raw) override;
+    void clearOscilloscopeChannels() override;
 };
 
 } // namespace qiro

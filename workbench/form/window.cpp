@@ -77,11 +77,6 @@ Window::Window(const Variant& v)
     TypB.caption = "Typ 2";
     TypS.caption = "Typ 3";
     MAPGrid.present = v.mapGrid;
-    for (auto* c : {static_cast<Control*>(&P_pracy_changer), static_cast<Control*>(&T_zwloki_changer),
-                    static_cast<Control*>(&Temp_LPG_changer),
-                    static_cast<Control*>(&T_przel_to_LPG),
-                    static_cast<Control*>(&T_CYL_seqence)})
-        c->present = v.dialSettings;
     const bool oldest = v.table == TableLayout::Old;
     for (auto* c : {static_cast<Control*>(&Label26), static_cast<Control*>(&GroupBox20),
                     static_cast<Control*>(&GroupBox21), static_cast<Control*>(&Label25)})
@@ -89,8 +84,11 @@ Window::Window(const Variant& v)
     Instrument* perCylinder[] = {&Skala_PB_time1, &Skala_PB_time2, &Skala_PB_time3,
                                  &Skala_PB_time4, &Skala_PB_time5, &Skala_PB_time6,
                                  &Skala_PB_time7, &Skala_PB_time8};
-    for (auto* b : perCylinder)
-        b->present = oldest;
+    for (int i = 0; i < 8; ++i)
+        perCylinder[i]->present = i < v.cylinders;
+    Skala_PB_time.present = !oldest;
+    for (int i = 0; i < 8; ++i)
+        cylinderLeds[i]->present = i < v.cylinders;
     for (auto* c : {static_cast<Control*>(&Panel_korekta), static_cast<Control*>(&Korekcja_box),
                     static_cast<Control*>(&Praca_na_gazie_Box),
                     static_cast<Control*>(&Praca_na_benzynie_Box),

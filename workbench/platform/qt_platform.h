@@ -1,6 +1,7 @@
 #pragma once
 // The real world behind the window's interfaces, on Qt.
 
+#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -10,6 +11,10 @@
 
 class QSerialPort;
 class QWidget;
+
+// Bytes on the wire, in hex; debug output is off unless a logging rule enables
+// "qiro.wire.debug".
+Q_DECLARE_LOGGING_CATEGORY(qiroWire)
 
 namespace qiro {
 
@@ -109,6 +114,8 @@ private:
     std::string name_;
     std::function<void(int)> onReceive_;
     std::function<void(std::string)> onError_;
+    bool writing_ = false;
+    std::optional<std::string> writeFailure_;
 };
 
 // The translation table shipped in the program's resources.

@@ -27,6 +27,15 @@ QtSerialPort::QtSerialPort() : port_(std::make_unique<QSerialPort>())
             return;
         std::string text = port_->errorString().toStdString();
         port_->clearError();
+        qCWarning(qiroWire) << "port error" << int(e) << QString::fromStdString(text);
+        // A device that is gone (or a line that hung up) keeps signalling until
+        // the port is closed: close it so the failure is reported once.
+        if (e == QSerialPort::ResourceError || e == QSerialPort::ReadError)
+            port_->close();
+        if (writing_) {
+            writeFailure_ = text; // write() hands it to its caller
+            return;
+        }
         if (onError_)
             onError_(text);
     });
@@ -71,12 +80,17 @@ std::optional<std::string> QtSerialPort::write(const std::vector<std::uint8_t>& 
     qCDebug(qiroWire) << "tx" << hex(b);
     if (!port_->isOpen())
         return "Port " + name_ + " is not open";
-    if (port_->write(b) != b.size()) {
-        std::string text = port_->errorString().toStdString();
+    writing_ = true;
+    writeFailure_.reset();
+    if (port_->write(b) == b.size())
+        port_->flush();
+    else if (!writeFailure_)
+        writeFailure_ = port_->errorString().toStdString();
+    writing_ = false;
+    if (writeFailure_) {
         port_->clearError();
-        return text;
+        return writeFailure_->empty() ? "Cannot write to " + name_ : *writeFailure_;
     }
-    port_->flush();
     return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include "codec/translation_table.h"
 #include "form/tqiro.h"
 #include "platform/qt_platform.h"
+#include "platform/termination.h"
 #include "ui/accessibility.h"
 #include "ui/main_window.h"
 
@@ -34,10 +35,13 @@ int runWorkbench(int argc, char** argv, const Variant& variant)
 
     QtEnv env;
     TQIRO q(variant, env.env, texts);
+    // A port that fails while open drops the link and says why.
+    env.port.setErrorHandler([&q](const std::string& text) { q.link.portFailed(text); });
     QiroWindow window(q);
     env.dialogs.setParent(&window);
     q.startup.FormCreate();
     window.sync();
+    closeOnTerminate(&window);
     window.show();
     return app.exec();
 }

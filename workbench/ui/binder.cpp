@@ -236,10 +236,10 @@ void Binder::bindTab(TabSheet& t, QTabWidget* tabs, QWidget* page)
         int i = tabs->indexOf(page);
         if (i < 0)
             return;
-        if (tabs->tabText(i) != plainCaption(t.caption)) {
+        if (tabs->tabText(i) != plainCaption(t.caption))
             tabs->setTabText(i, plainCaption(t.caption));
+        if (page->accessibleName() != qs(t.caption))
             page->setAccessibleName(qs(t.caption));
-        }
         tabs->setTabVisible(i, t.tabVisible);
         tabs->setTabEnabled(i, t.enabled);
     });

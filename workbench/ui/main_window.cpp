@@ -100,6 +100,7 @@ void QiroWindow::sync()
         QSignalBlocker b(tabs_);
         tabs_->setCurrentIndex(w_.tab_control.activePage);
     }
+    applyFlags();
     if (w_.form.left != lastLeft_ || w_.form.top != lastTop_)
         applyGeometry();
     centralWidget()->setEnabled(w_.form.enabled);
@@ -108,18 +109,27 @@ void QiroWindow::sync()
         QTimer::singleShot(0, this, &QWidget::close);
 }
 
-void QiroWindow::applyGeometry()
+void QiroWindow::applyFlags()
 {
-    auto& f = w_.form;
     Qt::WindowFlags flags = windowFlags();
-    Qt::WindowFlags want = f.minimizeIcon
+    Qt::WindowFlags want = w_.form.minimizeIcon
                                ? (flags & ~Qt::CustomizeWindowHint) | Qt::WindowMinimizeButtonHint
                                : (flags | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                   Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                                   Qt::WindowCloseButtonHint) &
                                      ~Qt::WindowMinimizeButtonHint;
-    if (want != flags)
-        setWindowFlags(want);
+    if (want == flags)
+        return;
+    // Changing the flags hides a shown window; show it again.
+    const bool shown = isVisible();
+    setWindowFlags(want);
+    if (shown)
+        show();
+}
+
+void QiroWindow::applyGeometry()
+{
+    auto& f = w_.form;
     if (lastLeft_ < 0)
         resize(f.width, f.height);
     if (f.centered) {
@@ -194,7 +204,14 @@ void QiroWindow::buildMenus()
         if (item == &w_.Exit1)
             q_.startup.Exit1Click();
     });
-    addMenu(w_.PortCOM, w_.PortCOMMenu, [](MenuItem*) {});
+    addMenu(w_.PortCOM, w_.PortCOMMenu, [this](MenuItem* item) {
+        if (item == &w_.polacz)
+            q_.link.polaczClick(&w_.polacz);
+        else if (item == &w_.rozlacz1)
+            q_.rozlacz1Click();
+        else
+            q_.link.zmien_port_COM(item);
+    });
     addMenu(w_.Jazyk, w_.JazykMenu,
             [this](MenuItem* item) { q_.languages.Check_jazyk(item); });
     // Language items carry their flags.

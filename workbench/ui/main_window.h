@@ -46,6 +46,7 @@ private:
     QWidget* buildInfo();
     QWidget* buildPlaceholder(TabSheet& t);
     void applyGeometry();
+    void applyFlags();
 
     TQIRO& q_;
     Window& w_;

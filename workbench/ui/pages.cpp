@@ -65,6 +65,8 @@ void QiroWindow::buildInstrumentPanel(QWidget* panel, QVBoxLayout* outer)
     auto* port = static_cast<QGroupBox*>(make(w_.GroupBox5, panel));
     auto* pl = new QVBoxLayout(port);
     auto* sw = static_cast<ToggleSwitchWidget*>(make(w_.Polacz_switch, port));
+    connect(sw, &ToggleSwitchWidget::toggledByUser, this,
+            [this] { act([&] { q_.link.Polacz_switchStatusChanged(true); }); });
     pl->addWidget(sw);
     right->addWidget(port);
     auto* zap = make(w_.Zaplon_panel, panel);

@@ -1,0 +1,222 @@
+#pragma once
+// Test doubles for the window's platform: an in-memory store and port, a
+// manual clock with its timers, scripted dialogs, a fixed port list.
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "form/env.h"
+
+namespace qiro::test {
+
+class MemoryStore : public SettingsStore {
+public:
+    std::map<std::string, std::string> values; // "key|name" -> value
+    bool readOnly = false;
+    int writes = 0;
+
+    static std::string id(std::string_view k, std::string_view n)
+    {
+        return std::string(k) + "|" + std::string(n);
+    }
+    std::optional<std::string> read(std::string_view k, std::string_view n) override
+    {
+        auto it = values.find(id(k, n));
+        if (it == values.end())
+            return std::nullopt;
+        return it->second;
+    }
+    std::optional<std::string> write(std::string_view k, std::string_view n,
+                                     std::string_view v) override
+    {
+        if (readOnly)
+            return "Failed to set data for '" + std::string(n) + "'";
+        ++writes;
+        values[id(k, n)] = std::string(v);
+        return std::nullopt;
+    }
+    std::string get(std::string_view k, std::string_view n) const
+    {
+        auto it = values.find(id(k, n));
+        return it == values.end() ? std::string{"<missing>"} : it->second;
+    }
+};
+
+class FixedPorts : public PortDirectory {
+public:
+    std::optional<std::vector<std::string>> list = std::vector<std::string>{};
+    std::optional<std::vector<std::string>> presentPorts() override { return list; }
+};
+
+// Messages shown and questions asked, in order; questions answered from a script.
+class ScriptedDialogs : public Dialogs {
+public:
+    std::vector<std::string> shown;  // messages and errors
+    std::vector<std::string> asked;
+    std::deque<bool> answers;        // default: Yes
+    void message(std::string_view t) override { shown.emplace_back(t); }
+    void error(std::string_view t) override { shown.emplace_back(t); }
+    bool question(std::string_view t) override
+    {
+        asked.emplace_back(t);
+        if (answers.empty())
+            return true;
+        bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+class RecordingShell : public Shell {
+public:
+    std::vector<std::string> opened;
+    void open(std::string_view t) override { opened.emplace_back(t); }
+};
+
+class FakeTaskbar : public Taskbar {
+public:
+    int hides = 0, restores = 0;
+    void hide() override { ++hides; }
+    void restore() override { ++restores; }
+};
+
+class FixedScreen : public Screen {
+public:
+    int w = 1280;
+    int width() override { return w; }
+};
+
+class FixedLocale : public Locale {
+public:
+    char dec = '.';
+    char thousands = ',';
+    char decimalSeparator() const override { return dec; }
+    char thousandSeparator() const override { return thousands; }
+};
+
+// Virtual time. Timers fire in due order when the clock advances.
+class ManualClock : public TimerFactory {
+public:
+    class ManualTimer : public Timer {
+    public:
+        explicit ManualTimer(ManualClock& c) : clock_(c) {}
+        void setInterval(int ms) override
+        {
+            interval_ = ms;
+            if (running_)
+                due_ = clock_.now + ms;
+        }
+        int interval() const override { return interval_; }
+        void start() override
+        {
+            running_ = true;
+            due_ = clock_.now + interval_;
+        }
+        void stop() override { running_ = false; }
+        bool running() const override { return running_; }
+        void setCallback(std::function<void()> cb) override { cb_ = std::move(cb); }
+
+        ManualClock& clock_;
+        int interval_ = 1000;
+        bool running_ = false;
+        long long due_ = 0;
+        std::function<void()> cb_;
+    };
+
+    long long now = 0; // ms
+    std::vector<ManualTimer*> timers;
+    std::vector<std::unique_ptr<ManualTimer>> owned;
+
+    std::unique_ptr<Timer> create() override
+    {
+        auto t = std::make_unique<ManualTimer>(*this);
+        timers.push_back(t.get());
+        return t;
+    }
+    // Advances virtual time, firing every timer that falls due, in order.
+    void advance(long long ms)
+    {
+        const long long end = now + ms;
+        for (;;) {
+            ManualTimer* next = nullptr;
+            for (auto* t : timers)
+                if (t->running_ && t->due_ <= end && (!next || t->due_ < next->due_))
+                    next = t;
+            if (!next)
+                break;
+            now = std::max(now, next->due_);
+            next->due_ = now + std::max(1, next->interval_);
+            if (next->cb_)
+                next->cb_();
+        }
+        now = end;
+    }
+};
+
+// In-memory serial port: records writes, feeds received bytes.
+class FakePort : public SerialPort {
+public:
+    std::string name;
+    bool opened = false;
+    std::optional<std::string> openError, writeError;
+    std::vector<std::vector<std::uint8_t>> writes; // one entry per write call
+    std::vector<std::uint8_t> incoming;
+    std::function<void(int)> onReceive;
+    int clears = 0;
+    int pauses = 0;
+
+    void setPortName(std::string_view n) override { name = std::string(n); }
+    std::string portName() const override { return name; }
+    std::optional<std::string> open(int) override
+    {
+        if (openError)
+            return openError;
+        opened = true;
+        return std::nullopt;
+    }
+    void close() override { opened = false; }
+    bool isOpen() const override { return opened; }
+    std::optional<std::string> write(const std::vector<std::uint8_t>& b) override
+    {
+        if (writeError)
+            return writeError;
+        writes.push_back(b);
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> readAll() override
+    {
+        auto out = std::move(incoming);
+        incoming.clear();
+        return out;
+    }
+    void clearError() override { ++clears; }
+    void setReceiveHandler(std::function<void(int)> cb) override { onReceive = std::move(cb); }
+    void pauseMs(int) override { ++pauses; }
+    // Delivers one chunk as one receive event.
+    void deliver(const std::vector<std::uint8_t>& chunk)
+    {
+        incoming.insert(incoming.end(), chunk.begin(), chunk.end());
+        if (onReceive)
+            onReceive(int(incoming.size()));
+    }
+};
+
+// Everything a window needs, faked, in one place.
+struct FakeEnv {
+    MemoryStore store;
+    FixedPorts ports;
+    ScriptedDialogs dialogs;
+    RecordingShell shell;
+    FakeTaskbar taskbar;
+    FixedScreen screen;
+    ManualClock clock;
+    FakePort port;
+    FixedLocale locale;
+    Env env{store, ports, dialogs, shell, taskbar, screen, clock, port, locale};
+};
+
+} // namespace qiro::test

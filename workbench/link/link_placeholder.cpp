@@ -1,1 +1,0 @@
-// Link layer: scrambler, frames, queue and scheduler.
