@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QtCharts/QChartView>
 
 #include "support/window_fixture.h"
 #include "ui/accessibility.h"
@@ -41,10 +42,21 @@ TEST_P(EveryControl, HasANamedReadableWidget)
     ViewHarness h(*GetParam());
     for (Control* c : h.w().presentControls()) {
         const QString name = QString::fromStdString(c->name());
+        if (c->kind() == Control::Kind::Series) {
+            // Drawn inside its chart, named by the chart's legend.
+            bool found = false;
+            for (auto* view : h.view.findChildren<QChartView*>())
+                for (auto* s : view->chart()->series())
+                    found = found || s->objectName() == name;
+            EXPECT_TRUE(found) << c->name() << " has no series";
+            continue;
+        }
         QObject* o = h.view.findChild<QObject*>(name);
         if (!o && h.view.objectName() == name)
             o = &h.view;
-        ASSERT_TRUE(o) << c->name() << " has no widget";
+        EXPECT_TRUE(o) << c->name() << " has no widget";
+        if (!o)
+            continue;
         if (c->kind() == Control::Kind::MenuItem) {
             auto* a = qobject_cast<QAction*>(o);
             ASSERT_TRUE(a) << c->name();
@@ -53,8 +65,6 @@ TEST_P(EveryControl, HasANamedReadableWidget)
             }
             continue;
         }
-        if (c->kind() == Control::Kind::Series)
-            continue; // drawn inside its chart, named by the chart's legend
         ASSERT_TRUE(o->isWidgetType()) << c->name();
         EXPECT_FALSE(accessibleName(o).trimmed().isEmpty()) << c->name() << " has no name";
     }

@@ -40,6 +40,8 @@ struct FirmwareCase {
     std::size_t logAt;
 };
 
+void PrintTo(const FirmwareCase& c, std::ostream* os) { *os << c.fw.text(); }
+
 class SettingsLayout : public ::testing::TestWithParam<FirmwareCase> {};
 
 TEST_P(SettingsLayout, CarriesVersionCheckByteAndGenerationLayout)
@@ -66,7 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FirmwareCase{{3, 7, 7, true}, 34, 561}, FirmwareCase{{5, 9, 11, true}, 50, 575},
                       FirmwareCase{{4, 0, 0, true}, 8, 575}, FirmwareCase{{4, 0, 0, false}, 9, 575},
                       // The doubled sum goes out cut to one byte.
-                      FirmwareCase{{200, 100, 60, true}, std::uint8_t(720), 575}));
+                      FirmwareCase{{200, 100, 60, true}, std::uint8_t(720), 575}),
+    [](const auto& i) {
+        const auto& fw = i.param.fw;
+        return "v" + std::to_string(fw.major) + "_" + std::to_string(fw.minor) + "_" +
+               std::to_string(fw.patch) + (fw.checkMatches ? "" : "_bad_check");
+    });
 
 TEST(ReplyFrame, DeclaresItsWholeLengthAndEchoesTheCode)
 {
@@ -83,6 +90,8 @@ struct ParseCase {
     bool firstGeneration;
     Bytes cmd;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.what; }
 
 class Framing : public ::testing::TestWithParam<ParseCase> {};
 

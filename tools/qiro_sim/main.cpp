@@ -61,12 +61,12 @@ int main(int argc, char** argv)
         } else if (a == "--wire-timing") {
             opt.wireTiming = true;
         } else if (a == "--fault" && i + 1 < argc) {
-            std::string spec = argv[++i];
-            if (auto colon = spec.find(':'); colon != std::string::npos) {
-                times = std::atoi(spec.c_str() + colon + 1);
-                spec.resize(colon);
+            std::string arg = argv[++i];
+            if (auto colon = arg.find(':'); colon != std::string::npos) {
+                times = std::atoi(arg.c_str() + colon + 1);
+                arg.resize(colon);
             }
-            fault = faultByName(spec);
+            fault = faultByName(arg);
             if (!fault)
                 return usage();
         } else {

@@ -1,5 +1,6 @@
 #include "codec/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -143,6 +144,18 @@ std::string fixedOrNumber(double v, int precision, int digits, char sep, char th
         digits = 0;
     if (digits > 18)
         digits = 18;
+    // One rounding, at the significant digit or the decimal place that comes first.
+    const Decimal full = toDecimal(v, 18);
+    const int keep = std::min(precision, full.exponent + digits);
+    if (keep >= 1) {
+        d = toDecimal(v, keep);
+    } else {
+        d = Decimal{full.negative, {}, 0};
+        if (keep == 0 && !full.digits.empty() && full.digits[0] >= '5') {
+            d.digits = "1";
+            d.exponent = 1 - digits;
+        }
+    }
     return fixedDigits(d, digits, sep, thousandSep);
 }
 

@@ -223,6 +223,7 @@ struct SpinEdit : Control {
     double value = 0, min = 0, max = 100, step = 1;
     int decimals = 0;
     std::string unit;
+    bool dial = false;        // shown as a dial in the builds with dials
     std::string name1, name2; // captions a dial shows
     void setValue(double v) { value = v < min ? min : v > max ? max : v; }
     void setRange(double lo, double hi)

@@ -78,7 +78,6 @@ void LiveView::design()
         look(*w_.gasBars[i], 0, 40, 1, "[ms]", "Gaz " + n);
         w_.gasBars[i]->present = d.corrections && i < v.cylinders;
         w_.cylinderRadios[i]->present = i < v.cylinders;
-        w_.cylinderRadios[i]->caption = n;
         w_.cylinderRadios[i]->visible = d.largeBarsShown;
         w_.cylinderLeds[i]->caption = n;
         w_.cylinderLeds[i]->onColor = kLime;

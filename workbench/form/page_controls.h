@@ -41,6 +41,7 @@ struct PageControls {
     QIRO_CTL(Label, Label19);
     QIRO_CTL(Label, Label18);
     QIRO_CTL(Memo, Actual_errors_Memo);
+    QIRO_CTL(Button, Button2); // clears the registered-error log
     QIRO_CTL(Memo, Register_errors_memo);
 
     // Oscyloskop

@@ -81,6 +81,8 @@ struct PanelControls {
     QIRO_CTL(Edit, Ch_U_LPG_3);
     QIRO_CTL(Edit, Ch_U_LPG_4);
     QIRO_CTL(ComboBox, Rodz_czuj_LPG);
+    // Outside the group; shown under the calibration edit being adjusted.
+    QIRO_CTL(Slider, Ch_U_LPG_changer);
     Led* levelLedsPanel[4] = {&Gaz_led_1p, &Gaz_led_2p, &Gaz_led_3p, &Gaz_led_4p};
     Edit* levelVoltages[4] = {&Ch_U_LPG_1, &Ch_U_LPG_2, &Ch_U_LPG_3, &Ch_U_LPG_4};
 

@@ -94,6 +94,11 @@ void SettingsView::design()
     range(w_.RPM_Min_To_Petrol, 0, 6500, 100, 0, "1/min");
     range(w_.Min_Temp_Petrol_changer, -25, 100, 1, 0, "°C");
     range(w_.T_przel_to_LPG, 2, 60, 1, 0, "s");
+    for (auto* s : {&w_.P_pracy_changer, &w_.P_min_changer, &w_.Temp_LPG_changer,
+                    &w_.RPM_Prog_przel, &w_.T_CYL_seqence, &w_.T_zwloki_changer,
+                    &w_.RPM_Max_To_Petrol, &w_.RPM_Min_To_Petrol, &w_.Min_Temp_Petrol_changer,
+                    &w_.T_przel_to_LPG})
+        s->dial = v.dialSettings;
     for (auto* k : w_.corrections)
         range(*k, -20, 20, 1, 0, "");
     for (auto* k : w_.corrections)

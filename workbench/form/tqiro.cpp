@@ -6,7 +6,8 @@ TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts)
     : core(v, env, texts), w(core.w), languages(core), startup(core, languages, [this] {
           rozlacz1Click();
       }),
-      link(core, *this), settingsView(core), liveView(core)
+      link(core, *this), settingsView(core), liveView(core),
+      commands(core, link, settingsView), calibration(core, commands)
 {
     settingsView.Odczyt_serwis = [this](const Bytes& service) { Odczyt_serwis(service); };
 

@@ -1,6 +1,8 @@
 #pragma once
 // The main window: its state and every concern's handlers.
 
+#include "form/calibration.h"
+#include "form/commands.h"
 #include "form/core.h"
 #include "form/languages.h"
 #include "form/link.h"
@@ -25,6 +27,8 @@ public:
     Link link;
     SettingsView settingsView;
     LiveView liveView;
+    Commands commands;
+    Calibration calibration;
 
     void rozlacz1Click();
 

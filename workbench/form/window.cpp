@@ -25,6 +25,8 @@ Window::Window(const Variant& v)
     }
     tab_control.activePage = 0;
 
+    RPM_LAMBDA1.caption = "RPM / LAMBDA 1[V]";
+    RPM_LAMBDA2.caption = "RPM / LAMBDA 2[V]";
     Error_Led.caption = "*  *  *  E r r o r  *  *  *";
     Error_Led.visible = false;
     GroupBox5.caption = "Port COM";

@@ -65,9 +65,9 @@ public:
     {
         if (t == QAccessible::Value) {
             const auto& s = led()->state();
-            return s.flashing ? QStringLiteral("flashing")
-                   : s.lit    ? QStringLiteral("lit")
-                              : QStringLiteral("dark");
+            return !s.lit      ? QStringLiteral("dark")
+                   : s.flashing ? QStringLiteral("flashing")
+                                : QStringLiteral("lit");
         }
         return QAccessibleWidget::text(t);
     }
@@ -75,7 +75,7 @@ public:
     {
         auto s = QAccessibleWidget::state();
         s.checkable = true;
-        s.checked = led()->state().lit || led()->state().flashing;
+        s.checked = led()->state().lit;
         s.readOnly = true;
         return s;
     }

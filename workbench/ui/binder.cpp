@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -173,6 +174,36 @@ void Binder::bind(Control& c, QWidget* w)
             QString name = qs(s.name1.empty() ? s.name2 : s.name1).simplified();
             if (!name.isEmpty() && sl->accessibleName() != name)
                 sl->setAccessibleName(name);
+            common(c, w);
+        });
+        break;
+    case Control::Kind::SpinEdit:
+        pulls_.push_back([&c, w] {
+            auto& s = static_cast<SpinEdit&>(c);
+            if (auto* sb = qobject_cast<QDoubleSpinBox*>(w)) {
+                QSignalBlocker block(sb);
+                if (sb->decimals() != s.decimals)
+                    sb->setDecimals(s.decimals);
+                if (sb->minimum() != s.min || sb->maximum() != s.max)
+                    sb->setRange(s.min, s.max);
+                sb->setSingleStep(s.step);
+                const QString suffix = s.unit.empty() ? QString() : ' ' + qs(s.unit);
+                if (sb->suffix() != suffix)
+                    sb->setSuffix(suffix);
+                if (sb->value() != s.value)
+                    sb->setValue(s.value);
+            } else if (auto* sl = qobject_cast<QAbstractSlider*>(w)) {
+                // Dials and sliders count whole steps.
+                QSignalBlocker block(sl);
+                const double step = s.step > 0 ? s.step : 1;
+                sl->setRange(qRound(s.min / step), qRound(s.max / step));
+                if (sl->value() != qRound(s.value / step))
+                    sl->setValue(qRound(s.value / step));
+                sl->update();
+                QString name = qs(s.name1.empty() ? s.name2 : s.name1).simplified();
+                if (!name.isEmpty() && sl->accessibleName() != name)
+                    sl->setAccessibleName(name);
+            }
             common(c, w);
         });
         break;

@@ -1,6 +1,7 @@
 #include "ui/instruments.h"
 
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,7 +24,10 @@ InstrumentWidget::InstrumentWidget(Instrument& state, Style style, QWidget* pare
 
 QString InstrumentWidget::valueText() const
 {
-    QString v = s_.text.empty() ? QString::number(s_.value, 'g', 4) : qs(s_.text);
+    QString v = !s_.text.empty()   ? qs(s_.text)
+                : s_.decimals >= 0 ? QString::number(s_.value, 'f', s_.decimals)
+                                         .replace('.', QLocale::system().decimalPoint())
+                                   : QString::number(s_.value, 'g', 4);
     if (!s_.valueUnit.empty())
         v += ' ' + qs(s_.valueUnit);
     return v;
@@ -57,6 +61,10 @@ QSize InstrumentWidget::sizeHint() const
     return {80, 80};
 }
 
+namespace {
+QString scaleText(double v) { return QString::number(v, 'g', 4).replace('.', QLocale::system().decimalPoint()); }
+} // namespace
+
 void InstrumentWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -68,72 +76,141 @@ void InstrumentWidget::paintEvent(QPaintEvent*)
     p.setPen(palette().color(QPalette::WindowText));
     QFont small = font();
     small.setPointSizeF(qMax(6.0, font().pointSizeF() - 1));
+    p.setFont(small);
+    const QString names = namesShown_ ? nameText() : QString();
 
     switch (style_) {
     case Style::VerticalBar:
     case Style::Thermometer: {
-        QRectF track = r.adjusted(r.width() * 0.3, 14, -r.width() * 0.3, -14);
+        const double top = names.isEmpty() ? 6 : 16;
+        // Narrow bars carry ticks only; wider ones number their scale.
+        const bool numbered = r.width() >= 44;
+        QRectF track = numbered ? r.adjusted(r.width() * 0.5, top, -r.width() * 0.12, -15)
+                                : r.adjusted(r.width() * 0.3, top, -r.width() * 0.3, -15);
         p.fillRect(track, palette().color(QPalette::Base));
         p.drawRect(track);
         QRectF level = track;
         level.setTop(track.bottom() - track.height() * frac);
-        p.fillRect(level, style_ == Style::Thermometer ? QColor(200, 30, 30) : fill);
-        p.setFont(small);
-        p.drawText(QRectF(r.left(), r.top(), r.width(), 14), Qt::AlignCenter, nameText());
-        p.drawText(QRectF(r.left(), r.bottom() - 14, r.width(), 14), Qt::AlignCenter,
-                   valueText());
+        p.fillRect(level, fill);
+        for (int i = 0; i <= 4; ++i) {
+            double y = track.bottom() - track.height() * i / 4;
+            p.drawLine(QPointF(track.left() - 3, y), QPointF(track.left(), y));
+            if (numbered && i % 2 == 0)
+                p.drawText(QRectF(r.left(), y - 6, track.left() - r.left() - 4, 12),
+                           Qt::AlignRight | Qt::AlignVCenter,
+                           scaleText(s_.valueFrom + (s_.valueTo - s_.valueFrom) * i / 4));
+        }
+        if (!names.isEmpty())
+            p.drawText(QRectF(r.left(), r.top(), r.width(), 13), Qt::AlignCenter, names);
+        // The unit stays in the accessible value where the bar is too narrow for it.
+        QString shown = valueText();
+        if (p.fontMetrics().horizontalAdvance(shown) > r.width())
+            shown = shown.section(' ', 0, 0);
+        p.drawText(QRectF(r.left() - 4, r.bottom() - 13, r.width() + 8, 13), Qt::AlignCenter,
+                   shown);
         break;
     }
     case Style::HorizontalBar: {
-        QRectF track = r.adjusted(2, 14, -2, -4);
+        QRectF track = r.adjusted(2, 14, -2, -12);
         p.fillRect(track, palette().color(QPalette::Base));
         p.drawRect(track);
         QRectF level = track;
         level.setWidth(track.width() * frac);
         p.fillRect(level, fill);
-        p.setFont(small);
+        for (int i = 0; i <= 4; ++i) {
+            double x = track.left() + track.width() * i / 4;
+            p.drawLine(QPointF(x, track.bottom()), QPointF(x, track.bottom() + 3));
+        }
+        QRectF below(r.left(), track.bottom() + 1, r.width(), 11);
+        p.drawText(below, Qt::AlignLeft | Qt::AlignVCenter, scaleText(s_.valueFrom));
+        p.drawText(below, Qt::AlignRight | Qt::AlignVCenter, scaleText(s_.valueTo));
         p.drawText(QRectF(r.left(), r.top(), r.width(), 14), Qt::AlignLeft | Qt::AlignVCenter,
-                   nameText());
+                   names);
+        QFont bold = small;
+        bold.setBold(true);
+        p.setFont(bold);
         p.drawText(QRectF(r.left(), r.top(), r.width(), 14), Qt::AlignRight | Qt::AlignVCenter,
                    valueText());
         break;
     }
     case Style::Meter:
-    case Style::Dial: {
-        const double side = qMin(r.width(), r.height());
-        QRectF face(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
-        // The stopped look (sector offset 300) greys the face.
-        const bool stopped = s_.sectorOffset == 300;
-        p.setBrush(stopped ? palette().color(QPalette::Window) : palette().color(QPalette::Base));
-        p.drawEllipse(face);
-        const double start = 225, sweep = 270;
-        p.setPen(QPen(stopped ? Qt::gray : fill, 4));
-        p.drawArc(face.adjusted(6, 6, -6, -6), int(start * 16), int(-sweep * 16));
-        p.setPen(palette().color(QPalette::WindowText));
-        for (int i = 0; i <= 10; ++i) {
-            double a = qDegreesToRadians(start - sweep * i / 10.0);
-            QPointF c = face.center();
-            double ro = side / 2 - 8, ri = side / 2 - (i % 5 ? 12 : 16);
-            p.drawLine(QPointF(c.x() + ri * qCos(a), c.y() - ri * qSin(a)),
-                       QPointF(c.x() + ro * qCos(a), c.y() - ro * qSin(a)));
+    case Style::Dial:
+        paintDial(p, r, frac);
+        break;
+    case Style::Readout: {
+        QRectF box = r;
+        if (!names.isEmpty()) {
+            p.drawText(QRectF(r.left(), r.top(), r.width(), 13), Qt::AlignLeft | Qt::AlignVCenter,
+                       names);
+            box.setTop(r.top() + 14);
         }
-        double a = qDegreesToRadians(start - sweep * frac);
-        QPointF c = face.center();
-        p.setPen(QPen(stopped ? Qt::darkGray : QColor(200, 0, 0), s_.arrowShape == 2 ? 2 : 3));
-        p.drawLine(c, QPointF(c.x() + (side / 2 - 14) * qCos(a),
-                              c.y() - (side / 2 - 14) * qSin(a)));
-        p.setPen(palette().color(QPalette::WindowText));
-        p.setFont(small);
-        p.drawText(face.adjusted(0, side * 0.25, 0, 0), Qt::AlignCenter, nameText());
-        p.drawText(face.adjusted(0, side * 0.55, 0, 0), Qt::AlignCenter, valueText());
-        break;
-    }
-    case Style::Readout:
-        p.fillRect(r, Qt::black);
+        p.fillRect(box, Qt::black);
         p.setPen(QColor(0, 230, 0));
-        p.drawText(r, Qt::AlignCenter, valueText());
+        QFont big = font();
+        big.setBold(true);
+        p.setFont(big);
+        p.drawText(box, Qt::AlignCenter, valueText());
         break;
     }
+    }
+}
+
+void InstrumentWidget::paintDial(QPainter& p, const QRectF& r, double frac)
+{
+    const double side = qMin(r.width(), r.height());
+    QRectF face(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
+    // The stopped look draws the bands in a rectangle shrunk by the sector offset: gone.
+    const bool stopped = s_.sectorOffset > 0;
+    p.setBrush(stopped ? palette().color(QPalette::Window) : palette().color(QPalette::Base));
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawEllipse(face);
+    const double start = 225, sweep = 270;
+    const double span = s_.valueTo - s_.valueFrom;
+    auto angleOf = [&](double v) {
+        return start - sweep * (span > 0 ? qBound(0.0, (v - s_.valueFrom) / span, 1.0) : 0.0);
+    };
+    if (!stopped && s_.name() == "RPM_zegar") {
+        struct Band {
+            double from, to;
+            QColor color;
+        };
+        const Band bands[] = {{1, 6, QColor(0, 170, 0)},
+                              {6, 7.5, QColor(230, 200, 0)},
+                              {7.5, s_.valueTo, QColor(220, 0, 0)}};
+        QRectF arc = face.adjusted(7, 7, -7, -7);
+        for (const auto& b : bands) {
+            p.setPen(QPen(b.color, 5, Qt::SolidLine, Qt::FlatCap));
+            double a0 = angleOf(b.from), a1 = angleOf(b.to);
+            p.drawArc(arc, int(a0 * 16), int((a1 - a0) * 16));
+        }
+    }
+    p.setPen(palette().color(stopped ? QPalette::Mid : QPalette::WindowText));
+    const QPointF c = face.center();
+    for (int i = 0; i <= 10; ++i) {
+        double a = qDegreesToRadians(start - sweep * i / 10.0);
+        double ro = side / 2 - 10, ri = side / 2 - (i % 2 ? 14 : 18);
+        p.drawLine(QPointF(c.x() + ri * qCos(a), c.y() - ri * qSin(a)),
+                   QPointF(c.x() + ro * qCos(a), c.y() - ro * qSin(a)));
+        if (i % 2 == 0) {
+            double rt = side / 2 - 27;
+            QPointF t(c.x() + rt * qCos(a), c.y() - rt * qSin(a));
+            p.drawText(QRectF(t.x() - 12, t.y() - 7, 24, 14), Qt::AlignCenter,
+                       scaleText(s_.valueFrom + span * i / 10.0));
+        }
+    }
+    double a = qDegreesToRadians(start - sweep * frac);
+    const double len = s_.arrowShape == 2 ? side / 2 - 30 : side / 2 - 12;
+    p.setPen(QPen(stopped ? Qt::darkGray : QColor(200, 0, 0), s_.arrowShape == 2 ? 2 : 4,
+                  Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c, QPointF(c.x() + len * qCos(a), c.y() - len * qSin(a)));
+    p.setBrush(stopped ? Qt::darkGray : QColor(200, 0, 0));
+    p.drawEllipse(c, 4, 4);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(face.adjusted(0, side * 0.55, 0, -side * 0.22), Qt::AlignCenter, nameText());
+    QFont bold = p.font();
+    bold.setBold(true);
+    p.setFont(bold);
+    p.drawText(face.adjusted(0, side * 0.72, 0, -side * 0.04), Qt::AlignCenter, valueText());
 }
 
 LedWidget::LedWidget(Led& state, QWidget* parent) : QWidget(parent), s_(state)
@@ -142,7 +219,8 @@ LedWidget::LedWidget(Led& state, QWidget* parent) : QWidget(parent), s_(state)
     blink_ = startTimer(400);
 }
 
-bool LedWidget::shownLit() const { return s_.flashing ? phase_ : s_.lit; }
+// A flashing LED blinks while it is lit; dark stays dark.
+bool LedWidget::shownLit() const { return s_.lit && (!s_.flashing || phase_); }
 
 void LedWidget::timerEvent(QTimerEvent*)
 {
@@ -161,6 +239,14 @@ void LedWidget::paintEvent(QPaintEvent*)
     p.setPen(Qt::darkGray);
     p.setBrush(shownLit() ? toQColor(s_.onColor) : toQColor(s_.offColor).darker(130));
     p.drawEllipse(c);
+    if (!s_.caption.empty()) {
+        QFont f = font();
+        f.setPointSizeF(qMax(6.0, side * 0.45));
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(shownLit() ? Qt::black : Qt::white);
+        p.drawText(c, Qt::AlignCenter, qs(s_.caption));
+    }
 }
 
 void LedWidget::mousePressEvent(QMouseEvent* e)
@@ -184,7 +270,8 @@ void ToggleSwitchWidget::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     QRectF track(1, 4, 44, height() - 8);
     p.setPen(Qt::darkGray);
-    p.setBrush(s_.on ? QColor(0, 170, 0) : palette().color(QPalette::Mid));
+    const Rgb shown = s_.on ? s_.onColor : s_.offColor;
+    p.setBrush(shown == kButtonFace ? palette().color(QPalette::Mid) : toQColor(shown));
     p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
     double d = track.height() - 4;
     QRectF knob(s_.on ? track.right() - d - 2 : track.left() + 2, track.top() + 2, d, d);
@@ -218,6 +305,39 @@ void ToggleSwitchWidget::keyPressEvent(QKeyEvent* e)
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+SettingDial::SettingDial(SpinEdit& state, QWidget* parent) : QDial(parent), s_(state)
+{
+    setObjectName(qs(state.name()));
+    setNotchesVisible(true);
+    setWrapping(false);
+}
+
+QString SettingDial::valueText() const
+{
+    QString v = QString::number(s_.value, 'f', s_.decimals)
+                    .replace('.', QLocale::system().decimalPoint());
+    if (!s_.unit.empty())
+        v += ' ' + qs(s_.unit);
+    return v;
+}
+
+QString SettingDial::nameText() const
+{
+    return qs(s_.name1.empty() ? s_.name2 : s_.name1).simplified();
+}
+
+void SettingDial::paintEvent(QPaintEvent* e)
+{
+    QDial::paintEvent(e);
+    QPainter p(this);
+    QFont f = font();
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(palette().color(QPalette::WindowText));
+    QRectF r = rect();
+    p.drawText(QRectF(r.left(), r.center().y() - 8, r.width(), 16), Qt::AlignCenter, valueText());
 }
 
 } // namespace qiro

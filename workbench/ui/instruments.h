@@ -2,6 +2,7 @@
 // Our own instrument widgets: bars, meters, dials, thermometers, read-outs,
 // LEDs and the toggle switch. Each paints the plain state it is given.
 
+#include <QDial>
 #include <QWidget>
 
 #include "form/controls.h"
@@ -19,13 +20,35 @@ public:
     QString valueText() const;
     QString nameText() const;
     QSize sizeHint() const override;
+    // Bars that show their value only keep their names for assistive technology.
+    void setNamesShown(bool shown) { namesShown_ = shown; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void paintDial(QPainter& p, const QRectF& r, double frac);
     Instrument& s_;
     Style style_;
+    bool namesShown_ = true;
+};
+
+// A numeric setting drawn as a dial with its value, unit and name, for the
+// builds whose settings are dials. Its integer positions count steps.
+class SettingDial : public QDial {
+    Q_OBJECT
+public:
+    explicit SettingDial(SpinEdit& state, QWidget* parent = nullptr);
+    SpinEdit& state() const { return s_; }
+    QString valueText() const;
+    QString nameText() const;
+    QSize sizeHint() const override { return {92, 100}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    SpinEdit& s_;
 };
 
 class LedWidget : public QWidget {

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,9 +34,14 @@ InstrumentWidget::Style styleOf(const std::string& name)
         return S::Dial;
     if (name == "TempWoda" || name == "TempGaz")
         return S::Thermometer;
-    if (name == "BATERY_vpp" || name == "gaz_na_benzyna")
+    if (name == "RPM_Edit" || name == "BATERY_vpp" || name == "P_MAP_edit" ||
+        name == "P1_MAP_edit")
+        return S::Readout;
+    if (name == "gaz_na_benzyna" || name == "lambda_1" || name == "lambda_2" ||
+        name == "Slala_P_MAP" || name == "Skala_P1_MAP")
         return S::HorizontalBar;
-    if (name.rfind("Skala_PB_time", 0) == 0)
+    if (name.rfind("Skala_PB_time", 0) == 0 || name.rfind("Skala_LPG_time", 0) == 0 ||
+        name.rfind("gaz_slupek_", 0) == 0)
         return S::VerticalBar;
     return S::Meter;
 }
@@ -79,6 +85,7 @@ QiroWindow::QiroWindow(TQIRO& q, QWidget* parent) : QMainWindow(parent), q_(q), 
     connect(refresh, &QTimer::timeout, this, &QiroWindow::sync);
     refresh->start();
 
+    wireCommands();
     installEventFilter(this);
     sync();
     applyGeometry();
@@ -175,6 +182,8 @@ bool QiroWindow::eventFilter(QObject* o, QEvent* e)
             act([&] { q_.startup.Panel1MouseMove(); });
     } else if (e->type() == QEvent::MouseButtonRelease) {
         const QString n = o->objectName();
+        if (n == "Error_Led")
+            act([&] { q_.liveView.Error_LedClick(&w_.Error_Led); });
         if (n == "QIRO_Linl_label" || n == "QIRO_Linl_new_label" || n == "Label23" ||
             n == "Label45")
             act([&] { q_.startup.QIRO_Linl_labelClick(w_.find(n.toStdString())); });
@@ -268,6 +277,17 @@ QWidget* QiroWindow::make(Control& c, QWidget* parent)
         w = s;
         break;
     }
+    case Control::Kind::SpinEdit:
+        if (static_cast<SpinEdit&>(c).dial) {
+            w = new SettingDial(static_cast<SpinEdit&>(c), parent);
+        } else {
+            auto* sb = new QDoubleSpinBox(parent);
+            sb->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+            sb->setKeyboardTracking(false);
+            sb->setAccelerated(true);
+            w = sb;
+        }
+        break;
     case Control::Kind::Instrument:
         w = new InstrumentWidget(static_cast<Instrument&>(c), styleOf(c.name()), parent);
         break;

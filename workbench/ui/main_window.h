@@ -11,6 +11,7 @@
 class QTabWidget;
 class QVBoxLayout;
 class QGridLayout;
+class QGroupBox;
 
 namespace qiro {
 
@@ -45,6 +46,12 @@ private:
     QWidget* buildHelp();
     QWidget* buildInfo();
     QWidget* buildPlaceholder(TabSheet& t);
+    QGroupBox* panelBox(Panel& p, QWidget* parent, const QString& name);
+    QWidget* buildCylinderBars(QWidget* parent);
+    QWidget* buildCylinderLeds(QWidget* parent);
+    QWidget* spinRow(QGridLayout* g, int row, Label* label, SpinEdit& spin, QWidget* parent);
+    // User changes of the settings widgets reach the command handlers.
+    void wireCommands();
     void applyGeometry();
     void applyFlags();
 

@@ -7,6 +7,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -25,66 +28,6 @@ namespace qiro {
 namespace {
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 } // namespace
-
-void QiroWindow::buildInstrumentPanel(QWidget* panel, QVBoxLayout* outer)
-{
-    auto* row = new QHBoxLayout;
-    outer->addLayout(row);
-
-    auto* lambda = static_cast<QGroupBox*>(make(w_.GroupBox4, panel));
-    new QVBoxLayout(lambda);
-    row->addWidget(lambda);
-
-    auto* temps = static_cast<QGroupBox*>(make(w_.GroupBox8, panel));
-    auto* tl = new QHBoxLayout(temps);
-    tl->addWidget(make(w_.TempWoda, temps));
-    tl->addWidget(make(w_.TempGaz, temps));
-    row->addWidget(temps);
-
-    row->addWidget(make(w_.RPM_zegar, panel));
-
-    auto* times = static_cast<QGroupBox*>(make(w_.GroupBox6, panel));
-    auto* times_l = new QGridLayout(times);
-    times_l->addWidget(make(w_.Label3, times), 0, 0);
-    int col = 0;
-    if (w_.variant.table == TableLayout::Old) {
-        Instrument* bars[] = {&w_.Skala_PB_time1, &w_.Skala_PB_time2, &w_.Skala_PB_time3,
-                              &w_.Skala_PB_time4, &w_.Skala_PB_time5, &w_.Skala_PB_time6,
-                              &w_.Skala_PB_time7, &w_.Skala_PB_time8};
-        for (auto* b : bars)
-            times_l->addWidget(make(*b, times), 1, col++);
-    } else {
-        times_l->addWidget(make(w_.Skala_PB_time, times), 1, col++);
-    }
-    times_l->addWidget(make(w_.Label4, times), 0, col);
-    times_l->addWidget(make(w_.aaa, times), 2, 0, 1, col + 1);
-    row->addWidget(times);
-
-    auto* right = new QVBoxLayout;
-    row->addLayout(right);
-    auto* port = static_cast<QGroupBox*>(make(w_.GroupBox5, panel));
-    auto* pl = new QVBoxLayout(port);
-    auto* sw = static_cast<ToggleSwitchWidget*>(make(w_.Polacz_switch, port));
-    connect(sw, &ToggleSwitchWidget::toggledByUser, this,
-            [this] { act([&] { q_.link.Polacz_switchStatusChanged(true); }); });
-    pl->addWidget(sw);
-    right->addWidget(port);
-    auto* zap = make(w_.Zaplon_panel, panel);
-    zap->setMinimumHeight(40);
-    right->addWidget(zap);
-    right->addWidget(make(w_.BATERY_vpp, panel));
-    right->addWidget(make(w_.gaz_na_benzyna, panel));
-    auto* err = make(w_.Error_Led, panel);
-    err->setMinimumHeight(26);
-    right->addWidget(err);
-    right->addStretch();
-    auto* rate = make(w_.szybkosc, panel);
-    rate->hide();
-    if (w_.ComComboBox1.present) {
-        auto* box = make(w_.ComComboBox1, panel);
-        box->hide();
-    }
-}
 
 void QiroWindow::buildPages()
 {
@@ -117,82 +60,6 @@ void QiroWindow::buildPages()
     });
 }
 
-QWidget* QiroWindow::buildPanelPetrol()
-{
-    auto* page = new QWidget;
-    auto* top = new QHBoxLayout(page);
-
-    auto* engine = static_cast<QGroupBox*>(make(w_.GroupBox25, page));
-    auto* g = new QGridLayout(engine);
-    labelled(g, 0, 0, w_.Label34, w_.Sel_cyl, engine);
-    labelled(g, 1, 0, w_.Label35, w_.Sel_Impuls, engine);
-    labelled(g, 2, 0, w_.Label36, w_.Sel_RPM_signal, engine);
-    labelled(g, 3, 0, w_.Label37, w_.Sel_Typ_silnika, engine);
-    labelled(g, 4, 0, w_.Label38, w_.Sel_Typ_wtrysku_Petrol, engine);
-    labelled(g, 5, 0, w_.Label39, w_.ComboBox17, engine);
-    g->addWidget(make(w_.Label40, engine), 6, 0, 1, 2);
-    top->addWidget(engine);
-
-    auto* mid = new QVBoxLayout;
-    top->addLayout(mid);
-    mid->addWidget(make(w_.GroupBox12, page));
-    mid->addWidget(make(w_.GroupBox15, page));
-    auto* sensors = static_cast<QGroupBox*>(make(w_.GroupBox19, page));
-    auto* sl = new QVBoxLayout(sensors);
-    sl->addWidget(make(w_.Label20, sensors));
-    sl->addWidget(make(w_.Label21, sensors));
-    sl->addWidget(make(w_.Label22, sensors));
-    mid->addWidget(sensors);
-
-    auto* right = new QVBoxLayout;
-    top->addLayout(right);
-    auto* press = static_cast<QGroupBox*>(make(w_.GroupBox14, page));
-    auto* pl = new QHBoxLayout(press);
-    auto* pLabel = static_cast<QLabel*>(make(w_.P_pracy_changer_label, press));
-    pl->addWidget(pLabel);
-    if (w_.P_pracy_changer.present) {
-        auto* s = make(w_.P_pracy_changer, press);
-        setBuddy(pLabel, s);
-        pl->addWidget(s);
-    }
-    right->addWidget(press);
-
-    auto* toPetrol = static_cast<QGroupBox*>(make(w_.GroupBox17, page));
-    auto* tp = new QVBoxLayout(toPetrol);
-    tp->addWidget(make(w_.Label24, toPetrol));
-    tp->addWidget(make(w_.T_zwloki_changer_Label, toPetrol));
-    if (w_.T_zwloki_changer.present)
-        tp->addWidget(make(w_.T_zwloki_changer, toPetrol));
-    right->addWidget(toPetrol);
-
-    auto* toGas = static_cast<QGroupBox*>(make(w_.GroupBox13, page));
-    auto* tg = new QGridLayout(toGas);
-    tg->addWidget(make(w_.Temp_LPG_changer_label, toGas), 0, 0);
-    tg->addWidget(make(w_.T_przel_to_LPG_label, toGas), 0, 1);
-    tg->addWidget(make(w_.T_CYL_seqence_label, toGas), 0, 2);
-    if (w_.Temp_LPG_changer.present) {
-        tg->addWidget(make(w_.Temp_LPG_changer, toGas), 1, 0);
-        tg->addWidget(make(w_.T_przel_to_LPG, toGas), 1, 1);
-        tg->addWidget(make(w_.T_CYL_seqence, toGas), 1, 2);
-    }
-    top->addWidget(toGas);
-
-    auto* level = static_cast<QGroupBox*>(make(w_.GroupBox18, page));
-    auto* ll = new QVBoxLayout(level);
-    ll->addWidget(make(w_.Label16, level));
-    ll->addWidget(make(w_.Label17, level));
-    top->addWidget(level);
-
-    auto* last = new QVBoxLayout;
-    top->addLayout(last);
-    if (w_.Panel_korekta.present)
-        last->addWidget(make(w_.Panel_korekta, page));
-    if (w_.Dobor_Kelm_BitBtn.present)
-        last->addWidget(make(w_.Dobor_Kelm_BitBtn, page));
-    last->addStretch();
-    return page;
-}
-
 QWidget* QiroWindow::buildAdaptation()
 {
     auto* page = new QWidget;
@@ -223,9 +90,17 @@ QWidget* QiroWindow::buildMap()
             auto* ls = new QLineSeries(chart);
             ls->setObjectName(qs(s->name()));
             chart->addSeries(ls);
-            binder_.add([s, ls] {
+            binder_.add([s, ls, seen = -1]() mutable {
                 if (ls->name() != qs(s->title))
                     ls->setName(qs(s->title));
+                if (seen != s->revision) {
+                    seen = s->revision;
+                    QList<QPointF> pts;
+                    pts.reserve(qsizetype(s->points.size()));
+                    for (const auto& [x, y] : s->points)
+                        pts.append(QPointF(x, y));
+                    ls->replace(pts);
+                }
             });
         }
         chart->createDefaultAxes();
@@ -257,6 +132,11 @@ QWidget* QiroWindow::buildMap()
     }
     auto* inner = new QTabWidget(page);
     binder_.bind(w_.PageControl1, inner);
+    binder_.add([this, inner] {
+        QString name = qs(w_.TabSheet4.caption);
+        if (inner->accessibleName() != name)
+            inner->setAccessibleName(name);
+    });
     auto* typ1 = chartPage(inner);
     inner->addTab(typ1, QString());
     binder_.bindTab(w_.Typ_E, inner, typ1);
@@ -283,7 +163,13 @@ QWidget* QiroWindow::buildMap()
     binder_.bindTab(w_.TypB, inner, typ2);
 
     auto* typ3 = new QWidget(inner);
-    new QVBoxLayout(typ3);
+    auto* l3 = new QVBoxLayout(typ3);
+    if (w_.Chart2.present) {
+        auto* knots = new QChartView(new QChart, typ3);
+        binder_.bind(w_.Chart2, knots);
+        knots->setAccessibleName(QStringLiteral("Chart2"));
+        l3->addWidget(knots);
+    }
     inner->addTab(typ3, QString());
     binder_.bindTab(w_.TypS, inner, typ3);
     l->addWidget(inner);
@@ -294,8 +180,21 @@ QWidget* QiroWindow::buildErrors()
 {
     auto* page = new QWidget;
     auto* l = new QGridLayout(page);
-    l->addWidget(make(w_.Label19, page), 0, 0);
-    l->addWidget(make(w_.Label18, page), 0, 1);
+    auto* activeLabel = static_cast<QLabel*>(make(w_.Label19, page));
+    auto* registeredLabel = static_cast<QLabel*>(make(w_.Label18, page));
+    l->addWidget(activeLabel, 0, 0);
+    l->addWidget(registeredLabel, 0, 1);
+    auto* active = make(w_.Actual_errors_Memo, page);
+    active->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); font-weight: bold;"));
+    setBuddy(activeLabel, active);
+    auto* registered = make(w_.Register_errors_memo, page);
+    setBuddy(registeredLabel, registered);
+    l->addWidget(active, 1, 0);
+    l->addWidget(registered, 1, 1);
+    // Clears the controller's registered-error log; centred between the two lists.
+    auto* clearLog = make(w_.Button2, page);
+    clearLog->setAccessibleDescription(QStringLiteral("Registered errors"));
+    l->addWidget(clearLog, 2, 0, 1, 2, Qt::AlignHCenter);
     l->setRowStretch(1, 1);
     return page;
 }
@@ -306,9 +205,11 @@ QWidget* QiroWindow::buildOscilloscope()
     auto* l = new QGridLayout(page);
     l->addWidget(make(w_.OSC_PETROL_LPG, page), 0, 0);
     l->addWidget(make(w_.TEMP_LPG_RED, page), 1, 0);
+    l->addWidget(make(w_.RPM_LAMBDA1, page), 2, 0);
+    l->addWidget(make(w_.RPM_LAMBDA2, page), 3, 0);
     l->addWidget(make(w_.Label6, page), 0, 1);
     l->addWidget(make(w_.Label5, page), 1, 1);
-    l->setRowStretch(2, 1);
+    l->setRowStretch(4, 1);
     return page;
 }
 
@@ -400,6 +301,8 @@ QWidget* QiroWindow::buildPlaceholder(TabSheet& t)
 {
     auto* page = new QWidget;
     auto* l = new QVBoxLayout(page);
+    if (&t == &w_.TabSheet8 && w_.variant.decode.largeBarsShown)
+        l->addWidget(buildCylinderBars(page), 1);
     if (&t == &w_.ParametryOBD2) {
         l->addWidget(make(w_.Label26, page));
         l->addWidget(make(w_.GroupBox20, page));

@@ -1,0 +1,130 @@
+// Decoding a live frame and the settings block into the window state, in the
+// core alone and with the Qt view brought up to date afterwards.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <memory>
+
+#include "form/tqiro.h"
+#include "support/fakes.h"
+#include "support/texts.h"
+#include "ui/main_window.h"
+
+namespace {
+
+using namespace qiro;
+
+Bytes liveFrame(int i)
+{
+    Bytes f(56, 0);
+    f[0] = 0xAA;
+    f[2] = 56;
+    f[3] = 0x55;
+    f[4] = 1;
+    f[5] = std::uint8_t(i & 1);
+    f[6] = std::uint8_t(40 + i % 20);
+    f[8] = 45;
+    f[19] = 0x0F;
+    f[20] = 0xA0;
+    f[21] = std::uint8_t(20 + i % 30);
+    f[22] = std::uint8_t(i % 50);
+    f[31] = std::uint8_t(i % 5);
+    f[34] = 0xFB;
+    f[35] = 0xFA;
+    f[48] = 0xFF;
+    return f;
+}
+
+Bytes settingsBlock()
+{
+    Bytes b(758, 0);
+    b[0] = 0xAA;
+    b[1] = 758 >> 8;
+    b[2] = 758 & 0xFF;
+    b[3] = 0x66;
+    b[22] = 1;
+    b[20] = 0x0F;
+    for (int k = 1; k <= 246; ++k)
+        b[65 + k] = std::uint8_t(100 + k / 4);
+    for (int i = 561; i < 615; ++i)
+        b[i] = 0xFF;
+    b[575] = 3;
+    return b;
+}
+
+struct Rig {
+    explicit Rig(const Variant& v = kVariant400)
+        : q(std::make_unique<TQIRO>(v, fake.env, test::shippedTexts()))
+    {
+        q->startup.FormCreate();
+        q->core.Controller_generation = "ver_2";
+        q->Ustaw_wersja("ver_2");
+    }
+    test::FakeEnv fake;
+    std::unique_ptr<TQIRO> q;
+};
+
+void BM_LiveDecode(benchmark::State& state)
+{
+    Rig rig;
+    std::vector<Bytes> frames;
+    for (int i = 0; i < 64; ++i)
+        frames.push_back(liveFrame(i));
+    std::size_t i = 0;
+    for (auto _ : state)
+        rig.q->Pokaz_parametry(frames[i++ % frames.size()]);
+}
+BENCHMARK(BM_LiveDecode);
+
+void BM_SettingsDecodeWithMap(benchmark::State& state)
+{
+    Rig rig;
+    const Bytes block = settingsBlock();
+    for (auto _ : state)
+        rig.q->Pokaz_ustawienia(block);
+}
+BENCHMARK(BM_SettingsDecodeWithMap);
+
+void BM_LiveDecodeAndView(benchmark::State& state)
+{
+    Rig rig;
+    QiroWindow view(*rig.q);
+    view.sync();
+    std::vector<Bytes> frames;
+    for (int i = 0; i < 64; ++i)
+        frames.push_back(liveFrame(i));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        rig.q->Pokaz_parametry(frames[i++ % frames.size()]);
+        view.sync();
+    }
+}
+BENCHMARK(BM_LiveDecodeAndView);
+
+void BM_SettingsDecodeAndView(benchmark::State& state)
+{
+    Rig rig;
+    QiroWindow view(*rig.q);
+    view.sync();
+    const Bytes block = settingsBlock();
+    for (auto _ : state) {
+        rig.q->Pokaz_ustawienia(block);
+        view.sync();
+    }
+}
+BENCHMARK(BM_SettingsDecodeAndView);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Q_INIT_RESOURCE(qiro);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

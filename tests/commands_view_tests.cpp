@@ -1,0 +1,119 @@
+// The settings widgets reach the command handlers only for the user's changes.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+#include "support/command_rig.h"
+#include "ui/main_window.h"
+
+namespace qiro::test {
+namespace {
+
+struct ConnectedView : CommandRig {
+    ConnectedView() : view(*q)
+    {
+        connect();
+        view.sync();
+    }
+    template <typename T> T* widget(const Control& c)
+    {
+        auto* w = view.findChild<T*>(QString::fromStdString(c.name()));
+        EXPECT_TRUE(w) << c.name();
+        return w;
+    }
+    QiroWindow view;
+};
+
+TEST(CommandView, UserChangesQueueAndProgrammaticOnesDoNot)
+{
+    ConnectedView v;
+    auto& w = v.w();
+
+    // The settings decode writes the widgets through the binder: nothing queued.
+    Bytes block = settingsBlock(5, 9, 11);
+    block[34] = 0x0A, block[36] = 150, block[45] = 0, block[43] = 0;
+    v.q->Pokaz_ustawienia(block);
+    v.view.sync();
+    EXPECT_EQ(v.widget<QComboBox>(w.Sel_Typ_silnika)->currentIndex(), 1);
+    EXPECT_DOUBLE_EQ(v.widget<QDoubleSpinBox>(w.P_pracy_changer)->value(), 1.5);
+    EXPECT_TRUE(v.widget<QCheckBox>(w.Full_group_CheckBox)->isChecked());
+    EXPECT_TRUE(v.queued().empty());
+
+    auto* engine = v.widget<QComboBox>(w.Sel_Typ_silnika);
+    engine->setCurrentIndex(0);
+    emit engine->activated(0);
+    EXPECT_EQ(v.queued(), (std::vector<Bytes>{{0x21, 0x00}}));
+
+    v.widget<QDoubleSpinBox>(w.P_pracy_changer)->stepUp();
+    EXPECT_EQ(v.queued(), (std::vector<Bytes>{{0x2B, 151}}));
+    EXPECT_DOUBLE_EQ(w.P_pracy_changer.value, 1.51);
+
+    v.widget<QCheckBox>(w.Full_group_CheckBox)->click();
+    EXPECT_EQ(v.queued(), (std::vector<Bytes>{{0x23, 0x14}}));
+    EXPECT_EQ(w.T_CYL_seqence.value, 200);
+
+    w.Register_errors_memo.setText("1 - Voltage error");
+    v.widget<QPushButton>(w.Button2)->click();
+    EXPECT_EQ(v.queued(), (std::vector<Bytes>{{0x10, 0x00}}));
+    EXPECT_TRUE(w.Register_errors_memo.text().empty());
+}
+
+TEST(CommandView, SpinEditsTakeNoTypedTextAndStepByTheirStep)
+{
+    ConnectedView v;
+    auto* spin = v.widget<QDoubleSpinBox>(v.w().RPM_Prog_przel);
+    ASSERT_TRUE(spin);
+    auto* text = spin->findChild<QLineEdit*>();
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_FALSE(spin->isAccelerated());
+    EXPECT_EQ(spin->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold), 500);
+    EXPECT_EQ(spin->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate), 100);
+    auto* corr = v.widget<QDoubleSpinBox>(v.w().kor_2);
+    EXPECT_EQ(corr->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold), 700);
+    EXPECT_EQ(corr->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate), 700);
+    spin->stepUp();
+    EXPECT_EQ(v.queued(), (std::vector<Bytes>{{0x09, 11}})) << "1000 + 100 rpm";
+}
+
+TEST(CommandView, SliderAdjustmentFromFocusToRelease)
+{
+    ConnectedView v;
+    auto& w = v.w();
+    auto* edit = v.widget<QLineEdit>(w.Ch_U_LPG_2);
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(edit, &in);
+    EXPECT_EQ(v.queued(), (std::vector<Bytes>{{0x31, 0x01}}));
+    auto* slider = v.widget<QSlider>(w.Ch_U_LPG_changer);
+    EXPECT_TRUE(slider->isVisibleTo(slider->parentWidget()));
+    EXPECT_EQ(slider->value(), 149);
+
+    slider->setSliderDown(true);
+    slider->setValue(150);
+    EXPECT_EQ(w.Ch_U_LPG_2.text, "1.5");
+    slider->setSliderDown(false);
+    EXPECT_EQ(v.queued(), (std::vector<Bytes>{{0x0D, 0x24, 0x4C, 0x70, 0x8F, 0x00}, {0x31, 0x00}}));
+    EXPECT_FALSE(slider->isVisibleTo(slider->parentWidget()));
+}
+
+TEST(CommandView, ShowingTheWindowBeginsNoCalibration)
+{
+    ConnectedView v;
+    v.view.show();
+    v.view.activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(v.w().Ch_U_LPG_changer.visible);
+    EXPECT_EQ(v.cal().adjusting(), -1);
+    EXPECT_TRUE(v.queued().empty());
+}
+
+} // namespace
+} // namespace qiro::test

@@ -1,0 +1,149 @@
+// Setting commands end to end: a user's change goes through the real port
+// adapter on a pseudo-terminal to the controller simulator, which takes it and
+// echoes it. Every wait is for a condition with a generous deadline.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+
+#include "form/tqiro.h"
+#include "platform/qt_platform.h"
+#include "qiro_sim/simulator.h"
+#include "support/fakes.h"
+#include "support/texts.h"
+
+namespace qiro::test {
+namespace {
+
+using sim::Firmware;
+using sim::Simulator;
+
+constexpr std::uint8_t kPoll = 0x55;
+
+bool waitUntil(const std::function<bool()>& cond, int limitMs = 20000)
+{
+    QElapsedTimer t;
+    t.start();
+    QTimer wake;
+    wake.start(20);
+    while (!cond()) {
+        if (t.elapsed() > limitMs)
+            return cond();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+class CommandsOnPty : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+        ASSERT_FALSE(sim.open(portFolder().toStdString(), 5));
+        sim.start();
+        q = std::make_unique<TQIRO>(kVariant400, env, shippedTexts());
+        port.setErrorHandler([this](const std::string& t) { q->link.portFailed(t); });
+    }
+    void TearDown() override
+    {
+        if (q)
+            q->link.rozlacz1Click();
+        q.reset();
+        sim.close();
+    }
+    void connect(const Firmware& fw = {})
+    {
+        sim.setFirmware(fw);
+        q->core.ComPort1.port = "COM5";
+        port.setPortName("COM5");
+        q->link.polaczClick(&q->w.polacz);
+        ASSERT_TRUE(waitUntil([&] { return q->commands.linkUp() && q->w.form.enabled; }));
+        // The queue has run dry and polling goes on.
+        const std::size_t polls = sim.receivedCount(kPoll);
+        ASSERT_TRUE(waitUntil([&] { return sim.receivedCount(kPoll) >= polls + 2; }));
+        sim.clearReceived();
+    }
+    // Waits until the commands have reached the simulator and been echoed.
+    std::vector<std::string> delivered(std::size_t n)
+    {
+        auto settingFrames = [&] {
+            std::vector<std::string> out;
+            for (const auto& r : sim.received())
+                if (r.frame.code() != kPoll)
+                    out.push_back(r.frame.describe());
+            return out;
+        };
+        EXPECT_TRUE(waitUntil([&] { return settingFrames().size() >= n; }));
+        EXPECT_TRUE(waitUntil([&] {
+            const auto& qu = q->core.Command_queue;
+            return qu[0].empty() && qu[1].empty() && qu[2].empty();
+        }));
+        EXPECT_EQ(q->core.Retry_counter, 0) << "acknowledged by its echo";
+        EXPECT_TRUE(dialogs.shown.empty());
+        return settingFrames();
+    }
+
+    QTemporaryDir dir;
+    Simulator sim;
+    MemoryStore store;
+    FixedPorts ports;
+    ScriptedDialogs dialogs;
+    RecordingShell shell;
+    FakeTaskbar taskbar;
+    FixedScreen screen;
+    QtTimerFactory timers;
+    QtSerialPort port;
+    FixedLocale locale;
+    Env env{store, ports, dialogs, shell, taskbar, screen, timers, port, locale};
+    std::unique_ptr<TQIRO> q;
+};
+
+TEST_F(CommandsOnPty, WorkingPressureReachesTheControllerAndIsKept)
+{
+    connect();
+    q->w.P_pracy_changer.setValue(1.25);
+    q->commands.P_pracy_changerAValueChanged();
+    EXPECT_EQ(delivered(1), std::vector<std::string>{"'+' 7D"});
+    EXPECT_EQ(sim.settings()[36], 0x7D);
+}
+
+TEST_F(CommandsOnPty, InjectorTypeGoesOutAsThreeCommandsInOrder)
+{
+    connect();
+    q->w.Sel_Typ_wtrysku.itemIndex = 1; // "Valtek/Rail 2 Ohm"
+    q->commands.Sel_Typ_wtryskuChange();
+    EXPECT_EQ(delivered(3), (std::vector<std::string>{"0x0E 09", "'$' 06", "'0' 23"}));
+    EXPECT_EQ(sim.settings()[45], 9);
+}
+
+TEST_F(CommandsOnPty, SwitchOverDelayFollowsTheControllersGeneration)
+{
+    connect(Firmware{5, 9, 11});
+    q->w.T_przel_to_LPG.setValue(150);
+    q->commands.T_przel_to_LPGAValueChanged();
+    EXPECT_EQ(delivered(1), std::vector<std::string>{"'\"' 01 2C"});
+    EXPECT_EQ(sim.settings()[561], 0x01);
+    EXPECT_EQ(sim.settings()[42], 0x2C);
+}
+
+TEST_F(CommandsOnPty, SensorTypeChoiceSendsTheCalibrationBetweenItsMarks)
+{
+    connect();
+    auto& w = q->w;
+    q->calibration.Ch_U_LPG_X_Enter(&w.Rodz_czuj_LPG);
+    ASSERT_EQ(delivered(1), std::vector<std::string>{"'1' 01"});
+    w.Rodz_czuj_LPG.itemIndex = 2; // "0-50 kOhm"
+    q->calibration.Ch_U_LPG_X_Change(&w.Rodz_czuj_LPG);
+    EXPECT_EQ(delivered(3), (std::vector<std::string>{"'1' 01", "0x0D 2E 66 9E D1 01", "'1' 00"}));
+}
+
+} // namespace
+} // namespace qiro::test

@@ -1,0 +1,253 @@
+// The request scheduler: collecting replies, decoding, retries, promotion and the
+// save marker, driven through a fake port and a manual clock.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/link_rig.h"
+
+namespace qiro::test {
+namespace {
+
+// ---- scheduler ---------------------------------------------------------------
+
+TEST(LinkScheduler, ChunksOutsideACollectionAreDropped)
+{
+    for (const char* state : {"count", "T_C_start"}) {
+        LinkRig r;
+        r.connect();
+        r.deliver(handshake(3, 7, 7));
+        if (std::string(state) == "count") {
+            r.tick();
+            r.tick();
+            r.deliver(reply(0x55));
+        }
+        ASSERT_EQ(r.c().Link_state, state);
+        const Bytes buffer = r.c().Receive_buffer;
+        const auto queue = r.c().Command_queue;
+        const int last = r.c().Last_command;
+        r.c().Expected_length = 77;
+        r.deliver(reply(0x55, 8));
+        EXPECT_EQ(r.c().Expected_length, 0) << state;
+        EXPECT_EQ(r.c().Link_state, state);
+        EXPECT_EQ(r.c().Receive_buffer, buffer) << state;
+        EXPECT_EQ(r.c().Command_queue, queue) << state;
+        EXPECT_EQ(r.c().Last_command, last) << state;
+    }
+}
+
+TEST(LinkScheduler, OneChunkReplyCompletesAndIsDecodedOnTheNextTick)
+{
+    LinkRig r;
+    r.connectTo();
+    r.tick();
+    EXPECT_EQ(r.lastFrame(), link::kPollFrame);
+    EXPECT_EQ(r.c().Link_state, "read_count");
+    EXPECT_FALSE(r.c().Timer_Count->running());
+    r.q->calls.clear();
+    r.q->handed.clear();
+    r.deliver(reply(0x55, 40));
+    EXPECT_EQ(r.c().Link_state, "count");
+    EXPECT_FALSE(r.c().Timer_Czekaj_na_odczyt->running());
+    r.tick();
+    EXPECT_EQ(r.q->calls, std::vector<std::string>{"Pokaz_parametry"});
+    EXPECT_EQ(r.q->handed[0], reply(0x55, 40));
+    EXPECT_EQ(r.lastFrame(), link::kPollFrame);
+}
+
+TEST(LinkScheduler, DecoderFollowsTheLastFramedCode)
+{
+    struct Case { std::uint8_t code; const char* decoder; };
+    const Case cases[] = {{0x66, "Pokaz_ustawienia"}, {0x26, "Pokaz_ustawienia"},
+                          {0x4D, "Odczyt_serwis"},    {0x4E, "Odczyt_serwis"},
+                          {0x1B, "Pokaz_parametry"}};
+    for (const auto& k : cases) {
+        LinkRig r;
+        r.connectTo();
+        r.queue({k.code, 0x00});
+        r.tick();
+        const Bytes answer = reply(k.code, 300);
+        r.deliver(answer);
+        EXPECT_EQ(r.c().Command_queue[0], Bytes{}) << int(k.code);
+        EXPECT_EQ(r.c().Retry_counter, 0);
+        r.tick();
+        ASSERT_EQ(r.q->calls, std::vector<std::string>{k.decoder}) << int(k.code);
+        const bool service = k.code == 0x4D || k.code == 0x4E;
+        EXPECT_EQ(r.q->handed[0], service ? link::serviceSlice(answer) : answer);
+        EXPECT_EQ(r.c().Last_command, -1);
+    }
+}
+
+TEST(LinkScheduler, ServiceWriteIsRebuiltBeforeFraming)
+{
+    LinkRig r;
+    r.connectTo();
+    r.queue({0x4D, 0x01});
+    r.tick();
+    EXPECT_EQ(r.lastFrame(), link::Request_frame({0x4D, 0x01, 0xEE}));
+}
+
+TEST(LinkScheduler, RetriesRunOutThenTheLinkDrops)
+{
+    struct Case { int retries; int sends; };
+    for (const auto& k : {Case{5, 4}, Case{7, 6}}) {
+        LinkRig r;
+        r.connectTo();
+        r.queue({0x1B, 0x05}, k.retries);
+        int sends = 0;
+        for (int i = 0; i < 10 && !r.c().Link_state.empty(); ++i) {
+            r.tick();
+            if (r.lastFrame() == Bytes{0xAA, 0x1B, 0x05, 0xCA})
+                ++sends;
+            r.deliver(reply(0x55)); // answers, but never echoes 0x1B
+        }
+        EXPECT_EQ(sends, k.sends) << k.retries;
+        EXPECT_EQ(r.shown(), std::vector<std::string>{"Time out - Error1"});
+        EXPECT_TRUE(r.down());
+        EXPECT_FALSE(r.c().Timer_Count->running());
+        EXPECT_TRUE(r.q->calls.size() == 1 && r.q->calls[0] == "Pokaz_parametry"); // the rest
+    }
+}
+
+TEST(LinkScheduler, OnlyTheLastOfTwoQueuedCommandsIsSent)
+{
+    LinkRig r;
+    r.connectTo();
+    r.queue({0x09, 0x20});
+    r.queue({0x0A, 0x03});
+    r.tick();
+    r.deliver(reply(0x0A));
+    r.tick();
+    r.tick();
+    const auto f = r.frames();
+    EXPECT_EQ(std::count(f.begin(), f.end(), link::Request_frame({0x0A, 0x03})), 1);
+    EXPECT_EQ(std::count(f.begin(), f.end(), link::Request_frame({0x09, 0x20})), 0);
+}
+
+TEST(LinkScheduler, NextCommandIsPromotedWithSevenRetries)
+{
+    LinkRig r;
+    r.connectTo();
+    r.queue({0x0B, 0x01}, 7, {0x20, 0x02});
+    r.tick();
+    r.deliver(reply(0x0B));
+    const auto before = r.fake.port.writes.size();
+    r.tick(); // decodes and promotes, sends nothing
+    EXPECT_EQ(r.fake.port.writes.size(), before);
+    EXPECT_EQ(r.c().Retry_counter, 6);
+    EXPECT_EQ(r.c().Command_queue[0], link::Request_frame({0x20, 0x02}));
+    r.tick();
+    EXPECT_EQ(r.lastFrame(), link::Request_frame({0x20, 0x02}));
+}
+
+TEST(LinkScheduler, SaveMarkerActsOnlyWhenNothingStandsBeforeIt)
+{
+    { // the read-back decoded with pending and next empty: the file is written
+        LinkRig r;
+        r.connectTo();
+        r.queue({0x66, 0x00}, 5, {}, link::kZapisMarker);
+        r.tick();
+        r.deliver(reply(0x66, 20));
+        r.tick();
+        EXPECT_EQ(r.q->saves, 1);
+        EXPECT_EQ(r.c().Command_queue[2], Bytes{});
+    }
+    { // a command in the next slot: the marker moves forward, is dropped, never sent
+        LinkRig r;
+        r.connectTo();
+        r.queue({0x09, 0x20}, 5, {0x0A, 0x03});
+        r.queue({0x66, 0x00}, 5, {}, link::kZapisMarker);
+        for (std::uint8_t echo : {0x66, 0x0A}) {
+            r.tick();
+            r.deliver(reply(echo, 20));
+            r.tick();
+            if (echo == 0x66)
+                r.tick(); // promotes 0x0A
+        }
+        r.tick();
+        EXPECT_EQ(r.q->saves, 0);
+        for (const auto& f : r.frames())
+            EXPECT_NE(f.at(1), 'Z');
+        EXPECT_EQ(r.lastFrame(), link::kPollFrame);
+        for (const auto& slot : r.c().Command_queue)
+            EXPECT_TRUE(slot.empty());
+    }
+    LinkRig r;
+    r.connectTo();
+    r.queue(link::kZapisMarker);
+    EXPECT_TRUE(r.c().Command_queue[0].empty());
+}
+
+TEST(LinkScheduler, DeclaredLengthsNeitherHangNorOverrun)
+{
+    struct Case { Bytes chunk; bool completes; };
+    const Case cases[] = {
+        {{0xAA, 0x00, 0x00, 0x55, 0x01}, false},
+        {{0xAA, 0x00, 0x01}, false},
+        {{0xAA, 0x00, 0x03}, true},
+        {{0xAA, 0xFF, 0xFF, 0x55, 1, 2, 3, 4, 5, 6}, false},
+        {{0xAA, 0x00, 0x08, 0x55, 1, 2, 3, 4, 5, 6}, false}, // longer than declared
+    };
+    for (const auto& k : cases) {
+        LinkRig r;
+        r.connectTo();
+        r.tick();
+        r.deliver(k.chunk);
+        EXPECT_EQ(r.c().Link_state, k.completes ? "count" : "read_count_1");
+        r.advance(3000);
+        if (k.completes) {
+            EXPECT_EQ(r.q->handed.back(), k.chunk);
+            EXPECT_TRUE(r.shown().empty());
+        } else {
+            EXPECT_TRUE(r.down());
+            EXPECT_EQ(r.shown(), std::vector<std::string>{r.c().text(11)});
+        }
+    }
+}
+
+TEST(LinkScheduler, BadHeadReplyIsReportedAndStillCollected)
+{
+    LinkRig r;
+    r.connectTo();
+    r.tick();
+    r.deliver({0x12, 0x00, 0x06, 0x55, 0x00, 0x00});
+    EXPECT_EQ(r.shown(), std::vector<std::string>{"Init Error"});
+    EXPECT_EQ(r.c().Link_state, "count");
+}
+
+TEST(LinkScheduler, EventWithoutBytesChangesNothing)
+{
+    LinkRig r;
+    r.connectTo();
+    r.tick();
+    r.c().Expected_length = 5;
+    r.fake.port.onReceive(0);
+    EXPECT_EQ(r.c().Link_state, "read_count");
+    EXPECT_EQ(r.c().Expected_length, 5);
+    EXPECT_TRUE(r.c().Timer_Czekaj_na_odczyt->running());
+}
+
+TEST(LinkScheduler, CommandsWhileDisconnectedAreDropped)
+{
+    LinkRig r;
+    r.queue({0x1B, 0x05});
+    EXPECT_TRUE(r.c().Command_queue[0].empty());
+    EXPECT_FALSE(r.c().Timer_Count->running());
+    r.advance(5000);
+    EXPECT_TRUE(r.fake.port.writes.empty());
+}
+
+TEST(LinkScheduler, SlowModeSetsAndClearsBit0x400)
+{
+    LinkRig r;
+    r.link().enterSlowMode();
+    EXPECT_EQ(r.c().Timer_Count->interval(), 1264);
+    r.link().enterSlowMode();
+    EXPECT_EQ(r.c().Timer_Count->interval(), 1264);
+    r.link().leaveSlowMode();
+    EXPECT_EQ(r.c().Timer_Count->interval(), 240);
+}
+
+} // namespace
+} // namespace qiro::test

@@ -1,0 +1,124 @@
+#pragma once
+// A main window on the faked platform whose decoders only record what the link
+// hands them, with helpers that speak the controller's side of the wire.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "form/tqiro.h"
+#include "link/frames.h"
+#include "link/scrambler.h"
+#include "support/fakes.h"
+#include "support/texts.h"
+
+namespace qiro::test {
+
+// The window with its decoders replaced by a record of what the link handed them.
+struct LinkRecordingWindow : TQIRO {
+    using TQIRO::TQIRO;
+    std::vector<std::string> calls;
+    std::vector<Bytes> handed; // argument of each decode call
+    std::vector<std::string> generations;
+    int saves = 0;
+
+    void Pokaz_ustawienia(const Bytes& b) override { record("Pokaz_ustawienia", b); }
+    void Odczyt_serwis(const Bytes& b) override { record("Odczyt_serwis", b); }
+    void Pokaz_parametry(const Bytes& b) override
+    {
+        record("Pokaz_parametry", b);
+        w.Actual_errors_Memo.lines.clear(); // as the live decode rewrites the list
+    }
+    void Ustaw_wersja(const std::string& g) override { generations.push_back(g); }
+    void Zapis1ClickNoSender() override { ++saves; }
+    // Marks a rebuilt service write with a trailing 0xEE.
+    Bytes completeServiceWrite(const Bytes& raw) override
+    {
+        Bytes r = raw;
+        r.push_back(0xEE);
+        return r;
+    }
+    void record(const char* name, const Bytes& b)
+    {
+        calls.emplace_back(name);
+        handed.push_back(b);
+    }
+};
+
+inline Bytes scrambled(const Bytes& plain)
+{
+    Bytes out;
+    for (auto b : plain)
+        out.push_back(link::scrambleReceive(b));
+    return out;
+}
+
+// A controller reply: head, declared length, echoed code, payload, last byte.
+inline Bytes reply(std::uint8_t code, std::size_t payload = 2)
+{
+    const std::size_t n = payload + 5;
+    Bytes r{0xAA, std::uint8_t(n >> 8), std::uint8_t(n & 0xFF), code};
+    for (std::size_t i = 0; i < payload; ++i)
+        r.push_back(std::uint8_t(i + 1));
+    r.push_back(0x00);
+    return r;
+}
+
+// Handshake reply carrying firmware a.b.c at [4..6] and check byte [7].
+inline Bytes handshake(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t check = 0)
+{
+    return {0xAA, 0x00, 0x0C, 0x66, a, b, c, check, 0x10, 0x20, 0x30, 0x00};
+}
+
+struct LinkRig {
+    explicit LinkRig(const Variant& v = kVariant400)
+        : q(std::make_unique<LinkRecordingWindow>(v, fake.env, shippedTexts()))
+    {
+        q->core.ComPort1.port = "COM3";
+        fake.port.name = "COM3";
+    }
+    FakeEnv fake;
+    std::unique_ptr<LinkRecordingWindow> q;
+
+    Core& c() { return q->core; }
+    Window& w() { return q->w; }
+    Link& link() { return q->link; }
+    std::vector<std::string>& shown() { return fake.dialogs.shown; }
+
+    void deliver(const Bytes& plain) { fake.port.deliver(scrambled(plain)); }
+    void advance(long long ms) { fake.clock.advance(ms); }
+    void tick() { advance(c().Timer_Count->interval()); }
+    void connect() { link().polaczClick(&w().polacz); }
+    // Connects, completes the handshake in one chunk and runs the tick that finishes it.
+    void connectTo(std::uint8_t a = 3, std::uint8_t b = 7, std::uint8_t cc = 7)
+    {
+        connect();
+        deliver(handshake(a, b, cc));
+        tick();
+        q->calls.clear();
+        q->handed.clear();
+    }
+    void queue(const Bytes& cmd, int retries = 5, const Bytes& next = {},
+               const Bytes& afterNext = {})
+    {
+        c().Retry_counter = retries;
+        link().Dodaj_rozkaz(cmd, next, afterNext);
+    }
+    // Every write, lead byte checked and stripped, unscrambled.
+    std::vector<Bytes> frames() const
+    {
+        std::vector<Bytes> out;
+        for (const auto& wr : fake.port.writes) {
+            EXPECT_EQ(wr.at(0), 0xCC);
+            Bytes f;
+            for (std::size_t i = 1; i < wr.size(); ++i)
+                f.push_back(link::unscrambleSend(wr[i]));
+            out.push_back(f);
+        }
+        return out;
+    }
+    Bytes lastFrame() const { return frames().empty() ? Bytes{} : frames().back(); }
+    bool down() { return c().Link_state.empty() && !fake.port.opened; }
+};
+
+} // namespace qiro::test

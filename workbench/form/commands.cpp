@@ -1,0 +1,360 @@
+#include "form/commands.h"
+
+#include "codec/command_codec.h"
+
+namespace qiro {
+namespace {
+
+using namespace command;
+
+constexpr int kSettingRetries = 5;
+constexpr int kResetQuestionRow = 10;
+constexpr Rgb kBusyGrey{128, 128, 128};
+
+// The delay sent when "Full Group" is cleared again, in ms.
+constexpr double kSequenceAfterFullGroup = 200;
+
+bool connectedState(const std::string& s)
+{
+    return s == "count" || s == "read_count" || s == "read_count_1";
+}
+
+} // namespace
+
+Commands::Commands(Core& c, Link& link, SettingsView& settings)
+    : c_(c), w_(c.w), link_(link), settings_(settings)
+{
+    settings_.sendCylinderCount = [this](std::uint8_t code) { queue({kCylinderCount, code}); };
+    w_.Button2.caption = "Reset";
+}
+
+bool Commands::linkUp() const { return c_.env.port.isOpen() && connectedState(c_.Link_state); }
+
+bool Commands::queue(const Bytes& command, const Bytes& next, const Bytes& afterNext)
+{
+    if (!linkUp())
+        return false;
+    c_.Retry_counter = kSettingRetries;
+    link_.Dodaj_rozkaz(command, next, afterNext);
+    return true;
+}
+
+// ---- selectors ---------------------------------------------------------------
+
+void Commands::sendItemIndex(const ComboBox& box, std::uint8_t code)
+{
+    // Typed text that matches no item leaves no selection: nothing to send.
+    if (box.itemIndex < 0 || box.itemIndex >= int(box.items.size()))
+        return;
+    queue({code, std::uint8_t(box.itemIndex)});
+}
+
+void Commands::sendItemCode(const ComboBox& box, std::span<const CodedItem> table,
+                            std::uint8_t code)
+{
+    const int i = box.itemIndex;
+    if (i < 0 || i >= int(box.items.size()) || i >= int(table.size()))
+        return;
+    queue({code, std::uint8_t(table[i].code)});
+}
+
+void Commands::Sel_ImpulsChange() { sendItemIndex(w_.Sel_Impuls, kIgnitionPulse); }
+
+void Commands::Sel_RPM_signalChange() { sendItemIndex(w_.Sel_RPM_signal, kRpmSignal); }
+
+void Commands::Sel_Typ_silnikaChange()
+{
+    const int i = w_.Sel_Typ_silnika.itemIndex;
+    if (i != 0 && i != 1)
+        return;
+    // The map charts' "MAP [kPa]" axis follows the engine type at once.
+    const double top = i == 1 ? 256 : 100;
+    w_.Chart1.rightAxisMax = top;
+    if (c_.variant().decode.secondMapChart)
+        w_.Chart2.rightAxisMax = top;
+    sendItemIndex(w_.Sel_Typ_silnika, kEngineType);
+}
+
+void Commands::P1_MAP_changerChange()
+{
+    if (w_.P1_MAP_changer.itemIndex < 0)
+        return;
+    queue({kPressureSensor, 0x04}, {kPressureSensor2, 0x04});
+}
+
+void Commands::T_RED_changerChange()
+{
+    sendItemCode(w_.T_RED_changer, c_.variant().decode.reducerSensors, kReducerSensor);
+}
+
+void Commands::T_GAZ_changerChange()
+{
+    sendItemCode(w_.T_GAZ_changer, c_.variant().decode.gasSensors, kGasSensor);
+}
+
+void Commands::Sel_cylChange()
+{
+    // The count is written into the block and shown again only for a controller
+    // that can take it; otherwise the box keeps the user's choice.
+    if (!linkUp())
+        return;
+    settings_.Sel_cylChange();
+}
+
+void Commands::Sel_Typ_wtryskuChange()
+{
+    const auto& table = c_.variant().decode.injectors;
+    const int i = w_.Sel_Typ_wtrysku.itemIndex;
+    if (i < 0 || i >= int(table.size()) || i >= int(w_.Sel_Typ_wtrysku.items.size()))
+        return;
+    const int code = table[i].code;
+    const auto p = injectorParameters(code);
+    if (!p)
+        return;
+    queue({kInjectorType, std::uint8_t(code)}, {kInjectorParameter, p->parameter},
+          {kInjectorTiming, p->timing});
+}
+
+// ---- numeric settings ----------------------------------------------------------
+
+void Commands::sendScaled(std::uint8_t code, const SpinEdit& s, double factor)
+{
+    // A value that does not fit the byte is never sent wrapped.
+    if (auto b = scaledByte(s.value, factor))
+        queue({code, *b});
+}
+
+void Commands::P_pracy_changerAValueChanged()
+{
+    sendScaled(kWorkPressure, w_.P_pracy_changer, 100);
+}
+
+void Commands::P_min_changerAValueChanged() { sendScaled(kMinPressure, w_.P_min_changer, 100); }
+
+void Commands::Temp_LPG_changerAValueChanged() { sendScaled(kTempToGas, w_.Temp_LPG_changer, 1); }
+
+void Commands::RPM_Prog_przelAValueChanged() { sendScaled(kRpmToGas, w_.RPM_Prog_przel, 0.01); }
+
+void Commands::T_CYL_seqenceAValueChanged()
+{
+    sendScaled(kCylinderSequence, w_.T_CYL_seqence, 0.1);
+}
+
+void Commands::T_zwloki_changerAValueChanged()
+{
+    sendScaled(kPressureErrorTime, w_.T_zwloki_changer, 0.1);
+}
+
+void Commands::RPM_Max_To_PetrolAValueChanged()
+{
+    sendScaled(kRpmToPetrol, w_.RPM_Max_To_Petrol, 0.01);
+}
+
+void Commands::RPM_Min_To_PetrolAValueChanged()
+{
+    sendScaled(kMinRpmPetrol, w_.RPM_Min_To_Petrol, 0.01);
+}
+
+void Commands::Min_Temp_Petrol_changerValueChanged()
+{
+    if (auto b = signedByte(w_.Min_Temp_Petrol_changer.value))
+        queue({kMinTempPetrol, *b});
+}
+
+void Commands::T_przel_to_LPGAValueChanged()
+{
+    const double seconds = w_.T_przel_to_LPG.value;
+    const bool generations = c_.variant().generations;
+    const std::string& g = c_.Controller_generation;
+    if (generations && g == "ver_2") {
+        if (auto word = scaledWord(seconds, 2)) {
+            Bytes cmd{kSwitchDelay};
+            cmd.insert(cmd.end(), word->begin(), word->end());
+            queue(cmd);
+        }
+        return;
+    }
+    // Without a known generation the controller's layout is unknown.
+    if (generations && g != "ver_1")
+        return;
+    sendScaled(kSwitchDelay, w_.T_przel_to_LPG, 2);
+}
+
+void Commands::kor_X_Change()
+{
+    const auto& v = c_.variant();
+    if (!v.decode.corrections)
+        return;
+    Bytes cmd{kCorrections};
+    const int n = v.cylinders < 8 ? 6 : 8;
+    for (int i = 0; i < n; ++i) {
+        auto b = offsetByte(w_.corrections[i]->value);
+        if (!b)
+            return;
+        cmd.push_back(*b);
+    }
+    queue(cmd);
+}
+
+// ---- check boxes and fuel kind ----------------------------------------------
+
+void Commands::sendCheck(std::uint8_t code, const CheckBox& box)
+{
+    // "-" marks a box the settings decode is setting.
+    if (box.caption == "-")
+        return;
+    queue({code, std::uint8_t(box.checked ? 0x01 : 0x00)});
+}
+
+void Commands::Check_Injector_plusClick() { sendCheck(kInjectorsPlus, w_.Check_Injector_plus); }
+
+void Commands::Check_by_firstClick() { sendCheck(kFirstDrop, w_.Check_by_first); }
+
+void Commands::Full_group_CheckBoxClick()
+{
+    auto& seq = w_.T_CYL_seqence;
+    const bool full = w_.Full_group_CheckBox.checked;
+    queue({kCylinderSequence, std::uint8_t(full ? 0x00 : 0x14)});
+    const double before = seq.value;
+    seq.setValue(full ? 0 : kSequenceAfterFullGroup);
+    // A spin edit reports the change like a user's: its handler sends the same
+    // command again and replaces the first. A dial set by the program stays quiet.
+    if (!c_.variant().dialSettings && seq.value != before)
+        T_CYL_seqenceAValueChanged();
+}
+
+void Commands::LPG_CNG_RadioButtonClick()
+{
+    if (!c_.variant().decode.petrolLimits || w_.LPG_RadioButton.tag != 0)
+        return;
+    queue({kFuelKind, std::uint8_t(w_.CNG_RadioButton.checked ? 0x01 : 0x00)});
+}
+
+// ---- fuel switch and cylinder LEDs -----------------------------------------------
+
+std::uint8_t Commands::injectorMask() const
+{
+    std::uint8_t mask = 0;
+    for (int i = 0; i < c_.variant().cylinders && i < 8; ++i)
+        if (w_.cylinderLeds[i]->lit)
+            mask |= std::uint8_t(1u << i);
+    return mask;
+}
+
+void Commands::paliwo_SwitchClick(Control* sender)
+{
+    const std::uint8_t mask = injectorMask();
+    if (sender == &w_.Button_start) {
+        const Bytes toPetrol{kFuel, kRunOnPetrol, mask};
+        if (c_.Adaptation_step == 0)
+            queue({kAdaptationBegin}, toPetrol);
+        else
+            queue(toPetrol);
+        return;
+    }
+    if (sender == nullptr) {
+        queue({kFuel, kRunOnGas, mask});
+        return;
+    }
+    if (sender == &w_.paliwo_Switch) {
+        const bool onGas = w_.paliwo_Switch.on;
+        queue({kFuel, onGas ? kRunOnPetrol : kRunOnGas, mask});
+    }
+}
+
+void Commands::Cyl_x_ledClick(Control* sender)
+{
+    if (!linkUp() || !sender || !sender->enabled)
+        return;
+    for (int i = 0; i < c_.variant().cylinders && i < 8; ++i) {
+        Led* led = w_.cylinderLeds[i];
+        if (led != sender)
+            continue;
+        led->lit = !led->lit;
+        // On gas the engine goes on with the new set at once; on petrol the
+        // set travels with the next fuel command.
+        if (w_.paliwo_Switch.on)
+            paliwo_SwitchClick(nullptr);
+        return;
+    }
+}
+
+// ---- reset and the error log -------------------------------------------------------
+
+void Commands::Reset1Click()
+{
+    if (!linkUp())
+        return;
+    if (!c_.env.dialogs.question(c_.text(kResetQuestionRow)))
+        return;
+    // The question is modal: the link may have dropped while it was open.
+    if (!linkUp())
+        return;
+    w_.Error_Led.visible = false;
+    link_.enterSlowMode();
+    w_.Panel1Gora.color = kBusyGrey;
+    w_.Zaplon_panel.color = kBusyGrey;
+    w_.form.enabled = false;
+    // Decoding the reply (the reset settings) enables the window again.
+    queue({kFactoryReset});
+}
+
+void Commands::Button2Click()
+{
+    // Emptying the lists while the log stays in the controller would misreport it.
+    if (!queue({kClearErrorLog, 0x00}))
+        return;
+    w_.Actual_errors_Memo.setText("");
+    w_.Register_errors_memo.setText("");
+}
+
+// ---- wiring ------------------------------------------------------------------------
+
+std::function<void()> Commands::handlerFor(const Control& c)
+{
+    struct Entry {
+        const Control* control;
+        void (Commands::*handler)();
+    };
+    const Entry table[] = {
+        {&w_.Sel_Impuls, &Commands::Sel_ImpulsChange},
+        {&w_.Sel_RPM_signal, &Commands::Sel_RPM_signalChange},
+        {&w_.Sel_Typ_silnika, &Commands::Sel_Typ_silnikaChange},
+        {&w_.P1_MAP_changer, &Commands::P1_MAP_changerChange},
+        {&w_.T_RED_changer, &Commands::T_RED_changerChange},
+        {&w_.T_GAZ_changer, &Commands::T_GAZ_changerChange},
+        {&w_.Sel_cyl, &Commands::Sel_cylChange},
+        {&w_.Sel_Typ_wtrysku, &Commands::Sel_Typ_wtryskuChange},
+        {&w_.P_pracy_changer, &Commands::P_pracy_changerAValueChanged},
+        {&w_.P_min_changer, &Commands::P_min_changerAValueChanged},
+        {&w_.Temp_LPG_changer, &Commands::Temp_LPG_changerAValueChanged},
+        {&w_.RPM_Prog_przel, &Commands::RPM_Prog_przelAValueChanged},
+        {&w_.T_CYL_seqence, &Commands::T_CYL_seqenceAValueChanged},
+        {&w_.T_zwloki_changer, &Commands::T_zwloki_changerAValueChanged},
+        {&w_.RPM_Max_To_Petrol, &Commands::RPM_Max_To_PetrolAValueChanged},
+        {&w_.RPM_Min_To_Petrol, &Commands::RPM_Min_To_PetrolAValueChanged},
+        {&w_.Min_Temp_Petrol_changer, &Commands::Min_Temp_Petrol_changerValueChanged},
+        {&w_.T_przel_to_LPG, &Commands::T_przel_to_LPGAValueChanged},
+        {&w_.Check_Injector_plus, &Commands::Check_Injector_plusClick},
+        {&w_.Check_by_first, &Commands::Check_by_firstClick},
+        {&w_.Full_group_CheckBox, &Commands::Full_group_CheckBoxClick},
+        {&w_.LPG_RadioButton, &Commands::LPG_CNG_RadioButtonClick},
+        {&w_.CNG_RadioButton, &Commands::LPG_CNG_RadioButtonClick},
+        {&w_.Reset1, &Commands::Reset1Click},
+        {&w_.Button2, &Commands::Button2Click},
+    };
+    for (const auto& e : table)
+        if (e.control == &c)
+            return [this, h = e.handler] { (this->*h)(); };
+    for (auto* k : w_.corrections)
+        if (k == &c)
+            return [this] { kor_X_Change(); };
+    if (&c == &w_.paliwo_Switch)
+        return [this] { paliwo_SwitchClick(&w_.paliwo_Switch); };
+    for (auto* led : w_.cylinderLeds)
+        if (led == &c)
+            return [this, led] { Cyl_x_ledClick(led); };
+    return {};
+}
+
+} // namespace qiro
