@@ -167,11 +167,8 @@ void Commands::T_przel_to_LPGAValueChanged()
     const bool generations = c_.variant().generations;
     const std::string& g = c_.Controller_generation;
     if (generations && g == "ver_2") {
-        if (auto word = scaledWord(seconds, 2)) {
-            Bytes cmd{kSwitchDelay};
-            cmd.insert(cmd.end(), word->begin(), word->end());
-            queue(cmd);
-        }
+        if (auto word = scaledWord(seconds, 2); word && word->size() == 2)
+            queue({kSwitchDelay, (*word)[0], (*word)[1]});
         return;
     }
     // Without a known generation the controller's layout is unknown.
