@@ -16,8 +16,7 @@
 #include "form/tqiro.h"
 #include "platform/qt_platform.h"
 #include "qiro_sim/simulator.h"
-#include "support/fakes.h"
-#include "support/texts.h"
+#include "support/pty_rig.h"
 
 namespace qiro::test {
 namespace {
@@ -27,48 +26,17 @@ using sim::Simulator;
 
 constexpr std::uint8_t kPoll = 0x55;
 
-bool waitUntil(const std::function<bool()>& cond, int limitMs = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    QTimer wake;
-    wake.start(20);
-    while (!cond()) {
-        if (t.elapsed() > limitMs)
-            return cond();
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-class CommandsOnPty : public ::testing::Test {
+class CommandsOnPty : public PtyRig {
   protected:
-    void SetUp() override
-    {
-        qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
-        ASSERT_FALSE(sim.open(portFolder().toStdString(), 5));
-        sim.start();
-        q = std::make_unique<TQIRO>(kVariant400, env, shippedTexts());
-        port.setErrorHandler([this](const std::string& t) { q->link.portFailed(t); });
-    }
-    void TearDown() override
-    {
-        if (q)
-            q->link.rozlacz1Click();
-        q.reset();
-        sim.close();
-    }
+    CommandsOnPty() : PtyRig(5) {}
     void connect(const Firmware& fw = {})
     {
         sim.setFirmware(fw);
-        q->core.ComPort1.port = "COM5";
-        port.setPortName("COM5");
-        q->link.polaczClick(&q->w.polacz);
-        ASSERT_TRUE(waitUntil([&] { return q->commands.linkUp() && q->w.form.enabled; }));
+        startConnect();
+        ASSERT_TRUE(waitFor([&] { return q->commands.linkUp() && q->w.form.enabled; }));
         // The queue has run dry and polling goes on.
         const std::size_t polls = sim.receivedCount(kPoll);
-        ASSERT_TRUE(waitUntil([&] { return sim.receivedCount(kPoll) >= polls + 2; }));
+        ASSERT_TRUE(waitFor([&] { return sim.receivedCount(kPoll) >= polls + 2; }));
         sim.clearReceived();
     }
     // Waits until the commands have reached the simulator and been echoed.
@@ -81,8 +49,8 @@ class CommandsOnPty : public ::testing::Test {
                     out.push_back(r.frame.describe());
             return out;
         };
-        EXPECT_TRUE(waitUntil([&] { return settingFrames().size() >= n; }));
-        EXPECT_TRUE(waitUntil([&] {
+        EXPECT_TRUE(waitFor([&] { return settingFrames().size() >= n; }));
+        EXPECT_TRUE(waitFor([&] {
             const auto& qu = q->core.Command_queue;
             return qu[0].empty() && qu[1].empty() && qu[2].empty();
         }));
@@ -90,20 +58,6 @@ class CommandsOnPty : public ::testing::Test {
         EXPECT_TRUE(dialogs.shown.empty());
         return settingFrames();
     }
-
-    QTemporaryDir dir;
-    Simulator sim;
-    MemoryStore store;
-    FixedPorts ports;
-    ScriptedDialogs dialogs;
-    RecordingShell shell;
-    FakeTaskbar taskbar;
-    FixedScreen screen;
-    QtTimerFactory timers;
-    QtSerialPort port;
-    FixedLocale locale;
-    Env env{store, ports, dialogs, shell, taskbar, screen, timers, port, locale};
-    std::unique_ptr<TQIRO> q;
 };
 
 TEST_F(CommandsOnPty, WorkingPressureReachesTheControllerAndIsKept)

@@ -18,8 +18,7 @@
 #include "link/scrambler.h"
 #include "platform/qt_platform.h"
 #include "qiro_sim/simulator.h"
-#include "support/fakes.h"
-#include "support/texts.h"
+#include "support/pty_rig.h"
 
 namespace qiro::test {
 namespace {
@@ -31,32 +30,6 @@ using sim::Simulator;
 constexpr int kRowNoController = 11;
 constexpr int kRowNewerVersion = 137;
 constexpr std::uint8_t kPoll = 0x55, kHandshake = 0x66, kCylinders = 0x1B;
-
-// Runs the event loop until cond holds or the deadline passes.
-bool waitFor(const std::function<bool()>& cond, int limitMs = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    QTimer wake; // the loop wakes at least this often to look again
-    wake.start(20);
-    while (!cond()) {
-        if (t.elapsed() > limitMs)
-            return cond();
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-// A fresh config folder per test: the port folder lives under it.
-class ConfigDir {
-public:
-    ConfigDir()
-    {
-        qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
-    }
-    QTemporaryDir dir;
-};
 
 // ---------------------------------------------------------------- adapter
 
@@ -154,44 +127,15 @@ TEST_F(PortOnPty, WireLogIsOffByDefaultAndShowsHexWhenEnabled)
 
 // ---------------------------------------------------------------- the link
 
-class LinkOnPty : public ::testing::Test {
+class LinkOnPty : public PtyRig {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(sim.open(portFolder().toStdString(), 3));
-        sim.start();
-        q = std::make_unique<TQIRO>(kVariant400, env, shippedTexts());
-        port.setErrorHandler([this](const std::string& t) { q->link.portFailed(t); });
-    }
-    void TearDown() override
-    {
-        if (q)
-            q->link.rozlacz1Click();
-        q.reset();
-        sim.close();
-    }
-    void connect()
-    {
-        q->core.ComPort1.port = "COM3";
-        port.setPortName("COM3");
-        q->link.polaczClick(&w().polacz);
-    }
-    bool connected() const
-    {
-        return q->core.Link_state == "count" || q->core.Link_state == "read_count" ||
-               q->core.Link_state == "read_count_1";
-    }
+    LinkOnPty() : PtyRig(3) {}
+    void connect() { startConnect(); }
     bool down() const { return q->core.Link_state.empty() && !port.isOpen(); }
     bool shown(const std::string& text) const
     {
         const auto& s = dialogs.shown;
         return std::find(s.begin(), s.end(), text) != s.end();
-    }
-    // Waits for n more polls answered than now.
-    bool polls(std::size_t n)
-    {
-        const std::size_t from = sim.receivedCount(kPoll);
-        return waitFor([&] { return sim.receivedCount(kPoll) >= from + n; });
     }
     void connectAndPoll()
     {
@@ -208,21 +152,6 @@ protected:
         q->core.Retry_counter = 5;
         q->link.Dodaj_rozkaz(cmd);
     }
-    Window& w() { return q->w; }
-
-    ConfigDir config;
-    Simulator sim;
-    MemoryStore store;
-    FixedPorts ports;
-    ScriptedDialogs dialogs;
-    RecordingShell shell;
-    FakeTaskbar taskbar;
-    FixedScreen screen;
-    QtTimerFactory timers;
-    QtSerialPort port;
-    FixedLocale locale;
-    Env env{store, ports, dialogs, shell, taskbar, screen, timers, port, locale};
-    std::unique_ptr<TQIRO> q;
 };
 
 struct FirmwareCase {
