@@ -1,0 +1,71 @@
+// The settings store and the port directory on the real platform.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "platform/qt_platform.h"
+
+namespace qiro::test {
+namespace {
+
+class PlatformDir : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    }
+    QString ini() const { return dir.path() + "/QIRO/QIRO.ini"; }
+    QTemporaryDir dir;
+};
+
+TEST_F(PlatformDir, StoreKeepsValuesUnderTheirKeys)
+{
+    QtSettingsStore store;
+    EXPECT_EQ(store.read("Software\\QIRO\\Lang", "CurLang"), std::nullopt);
+    EXPECT_EQ(store.write("Software\\QIRO\\Lang", "CurLang", "Ceski"), std::nullopt);
+    EXPECT_EQ(store.write("Software\\QIRO\\ComPort1", "Port", "COM3"), std::nullopt);
+    QtSettingsStore again;
+    EXPECT_EQ(again.read("Software\\QIRO\\Lang", "CurLang"), "Ceski");
+    EXPECT_EQ(again.read("Software\\QIRO\\ComPort1", "Port"), "COM3");
+    EXPECT_EQ(again.read("Software\\QIRO\\ComPort1", "Parity"), std::nullopt);
+}
+
+TEST_F(PlatformDir, UnwritableStoreReportsTheFailure)
+{
+    // A folder where the settings file belongs: no one can write it, root included.
+    ASSERT_TRUE(QDir().mkpath(ini()));
+    QtSettingsStore store;
+    auto err = store.write("Software\\QIRO\\Lang", "CurLang", "Greek");
+    ASSERT_TRUE(err.has_value());
+    EXPECT_NE(err->find("CurLang"), std::string::npos);
+    EXPECT_EQ(store.read("Software\\QIRO\\Lang", "CurLang"), std::nullopt);
+}
+
+TEST_F(PlatformDir, PortLinksNameTheirComPorts)
+{
+    QDir().mkpath(portFolder());
+    QTemporaryDir devices;
+    const QString device = devices.path() + "/ttyUSB0";
+    QFile(device).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(device, portFolder() + "/com7"));
+    ASSERT_TRUE(QFile::link(devices.path() + "/gone", portFolder() + "/com8"));
+    QFile(portFolder() + "/com9x").open(QIODevice::WriteOnly);
+
+    QtPortDirectory ports;
+    auto present = ports.presentPorts();
+    ASSERT_TRUE(present.has_value());
+    EXPECT_NE(std::find(present->begin(), present->end(), "COM7"), present->end());
+    EXPECT_EQ(std::find(present->begin(), present->end(), "COM8"), present->end())
+        << "a link to nothing is no port";
+    EXPECT_EQ(portDevice("COM7"), device);
+    EXPECT_EQ(portDevice("COM2"), "/dev/ttyS1");
+}
+
+} // namespace
+} // namespace qiro::test
