@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QtCharts/QChartView>
 
 #include "support/window_fixture.h"
@@ -136,6 +137,25 @@ TEST(View, ToggleSwitchReadsItsStateToAssistiveTechnology)
     h.view.sync();
     EXPECT_TRUE(i->state().checked);
     EXPECT_EQ(i->text(QAccessible::Value), "COM3 - ON");
+}
+
+TEST(View, KeyboardOpensTheMenuAndTheLinks)
+{
+    ViewHarness h(kVariant400);
+    h.view.show();
+    QApplication::setActiveWindow(&h.view);
+    QTest::keyClick(&h.view, Qt::Key_F10);
+    auto* file = h.view.findChild<QAction*>("Pliki1");
+    EXPECT_EQ(h.view.menuBar()->activeAction(), file);
+    if (auto* m = file->menu())
+        m->close();
+
+    auto* link = h.view.findChild<QWidget*>("Label45");
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    QTest::keyClick(link, Qt::Key_Return);
+    ASSERT_EQ(h.fake.shell.opened.size(), 1u);
+    EXPECT_EQ(h.fake.shell.opened[0], h.core().text(143));
 }
 
 TEST(View, ExitMenuClosesTheWindowStoringSettings)

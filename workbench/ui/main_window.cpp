@@ -1,6 +1,8 @@
 #include "ui/main_window.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
@@ -86,6 +88,16 @@ QiroWindow::QiroWindow(TQIRO& q, QWidget* parent) : QMainWindow(parent), q_(q), 
     refresh->start();
 
     wireCommands();
+    // F10 opens the menu bar from the keyboard, as on the desktop it came from.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        for (auto* a : menuBar()->actions())
+            if (a->isVisible() && a->isEnabled()) {
+                menuBar()->setActiveAction(a);
+                return;
+            }
+    });
+
     installEventFilter(this);
     sync();
     applyGeometry();
@@ -171,6 +183,17 @@ void QiroWindow::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
+namespace {
+// Return, Enter or Space on a focused link label opens it like a click.
+bool isActivationKey(QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    const int k = static_cast<QKeyEvent*>(e)->key();
+    return k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space;
+}
+} // namespace
+
 bool QiroWindow::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter) {
@@ -180,7 +203,7 @@ bool QiroWindow::eventFilter(QObject* o, QEvent* e)
             act([&] { q_.startup.QIRO_Linl_labelMouseMove(w_.find(n.toStdString())); });
         else if (n == "Panel1")
             act([&] { q_.startup.Panel1MouseMove(); });
-    } else if (e->type() == QEvent::MouseButtonRelease) {
+    } else if (e->type() == QEvent::MouseButtonRelease || isActivationKey(e)) {
         const QString n = o->objectName();
         if (n == "Error_Led")
             act([&] { q_.liveView.Error_LedClick(&w_.Error_Led); });
