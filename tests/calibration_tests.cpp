@@ -120,6 +120,10 @@ TEST(SensorTypeBuilds, NoTypeSelectedSendsNothing)
     rig.w().Rodz_czuj_LPG.itemIndex = -1;
     rig.adjust(0, 300);
     EXPECT_EQ(rig.queued(), (Queue{{0x31, 0x01}})) << "only the beginning";
+    // The release still ends the adjustment.
+    EXPECT_FALSE(rig.w().Ch_U_LPG_changer.visible);
+    EXPECT_FALSE(rig.anyGreen());
+    EXPECT_EQ(rig.cal().focusRequest().target, &rig.w().U_zbiornika);
     rig.cal().Ch_U_LPG_X_Change(&rig.w().Rodz_czuj_LPG);
     EXPECT_EQ(rig.queued(), (Queue{{0x31, 0x01}}));
 }
@@ -246,15 +250,24 @@ TEST(BadInput, ATextThatIsNoNumberOrNoVoltageIsReportedAndNothingQueued)
     }
 }
 
-TEST(BadInput, EnteringAnEditThatIsNoNumberBeginsNothing)
+TEST(BadInput, EnteringAnEditThatIsNoNumberOrNoVoltageBeginsNothing)
 {
-    CalibrationRig rig;
-    rig.w().Ch_U_LPG_2.text = "x";
-    rig.cal().Ch_U_LPG_X_Enter(&rig.w().Ch_U_LPG_2);
-    EXPECT_TRUE(rig.queued().empty());
-    EXPECT_FALSE(rig.anyGreen());
-    EXPECT_FALSE(rig.w().Ch_U_LPG_changer.visible);
-    EXPECT_EQ(rig.fake.dialogs.shown, std::vector<std::string>{"'x' is not a valid number"});
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {{"x", "'x' is not a valid number"},
+                 {"5,10", "'5,10' is not a voltage from 0 to 5 V"},
+                 {"-0,20", "'-0,20' is not a voltage from 0 to 5 V"}};
+    for (const auto& c : cases) {
+        CalibrationRig rig;
+        rig.w().Ch_U_LPG_2.text = c.text;
+        rig.cal().Ch_U_LPG_X_Enter(&rig.w().Ch_U_LPG_2);
+        EXPECT_TRUE(rig.queued().empty()) << c.text;
+        EXPECT_FALSE(rig.anyGreen()) << c.text;
+        EXPECT_FALSE(rig.w().Ch_U_LPG_changer.visible) << c.text;
+        EXPECT_EQ(rig.w().Ch_U_LPG_2.text, c.text) << "the text is kept";
+        EXPECT_EQ(rig.fake.dialogs.shown, std::vector<std::string>{c.message});
+    }
 }
 
 // ---- no controller; decodes ------------------------------------------------------

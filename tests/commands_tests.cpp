@@ -536,9 +536,11 @@ TEST(Disconnected, HandlersKeepTheirLocalEffectsButQueueNothing)
     EXPECT_EQ(w.Sel_cyl.itemIndex, 4) << "the box keeps the choice";
     EXPECT_EQ(rig.core().Settings_block, block);
 
+    w.Actual_errors_Memo.setText("1 - Voltage error");
     w.Register_errors_memo.setText("1 - Voltage error");
     c.Button2Click();
-    EXPECT_EQ(w.Register_errors_memo.text().empty(), false) << "the log is still in the controller";
+    EXPECT_TRUE(w.Actual_errors_Memo.text().empty()) << "the lists are emptied even offline";
+    EXPECT_TRUE(w.Register_errors_memo.text().empty());
 
     c.Reset1Click();
     EXPECT_TRUE(rig.fake.dialogs.asked.empty());

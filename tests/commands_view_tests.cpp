@@ -5,11 +5,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDial>
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 
 #include "support/command_rig.h"
 #include "ui/main_window.h"
@@ -18,7 +20,7 @@ namespace qiro::test {
 namespace {
 
 struct ConnectedView : CommandRig {
-    ConnectedView() : view(*q)
+    explicit ConnectedView(const Variant& v = kVariant400) : CommandRig(v), view(*q)
     {
         connect();
         view.sync();
@@ -102,6 +104,80 @@ TEST(CommandView, SliderAdjustmentFromFocusToRelease)
     slider->setSliderDown(false);
     EXPECT_EQ(v.queued(), (std::vector<Bytes>{{0x0D, 0x24, 0x4C, 0x70, 0x8F, 0x00}, {0x31, 0x00}}));
     EXPECT_FALSE(slider->isVisibleTo(slider->parentWidget()));
+}
+
+TEST(CommandView, OnlyTheUserEntersTheCalibration)
+{
+    struct Case {
+        Qt::FocusReason reason;
+        bool begins;
+    } cases[] = {{Qt::MouseFocusReason, true},       {Qt::TabFocusReason, true},
+                 {Qt::BacktabFocusReason, true},     {Qt::ShortcutFocusReason, true},
+                 {Qt::OtherFocusReason, false},      {Qt::ActiveWindowFocusReason, false},
+                 {Qt::PopupFocusReason, false}};
+    for (const auto& c : cases) {
+        ConnectedView v;
+        auto* type = v.widget<QComboBox>(v.w().Rodz_czuj_LPG);
+        QFocusEvent in(QEvent::FocusIn, c.reason);
+        QCoreApplication::sendEvent(type, &in);
+        const std::vector<Bytes> expected =
+            c.begins ? std::vector<Bytes>{{0x31, 0x01}} : std::vector<Bytes>{};
+        EXPECT_EQ(v.queued(), expected) << "reason " << int(c.reason);
+    }
+}
+
+TEST(CommandView, AClickBesideTheSliderHandleIsSentOnRelease)
+{
+    ConnectedView v;
+    auto& w = v.w();
+    auto* edit = v.widget<QLineEdit>(w.Ch_U_LPG_2);
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(edit, &in);
+    auto* slider = v.widget<QSlider>(w.Ch_U_LPG_changer);
+    slider->resize(24, 300);
+    ASSERT_EQ(slider->value(), 149);
+    // Far above the handle: one page up, no drag.
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(12, 4));
+    EXPECT_EQ(v.queued(), (std::vector<Bytes>{{0x0D, 0x24, 0x51, 0x70, 0x8F, 0x00}, {0x31, 0x00}}));
+    EXPECT_FALSE(slider->isVisibleTo(slider->parentWidget()));
+}
+
+TEST(CommandView, ADialClickWithoutADragIsSentOnRelease)
+{
+    ConnectedView v(kVariant301);
+    auto* dial = v.widget<QDial>(v.w().Temp_LPG_changer);
+    ASSERT_TRUE(dial);
+    // The top of the dial is the middle of 20 .. 90 degrees.
+    QTest::mouseClick(dial, Qt::LeftButton, {}, QPoint(dial->width() / 2, 2));
+    EXPECT_EQ(v.queued(), (std::vector<Bytes>{{0x0F, 55}}));
+}
+
+// The dial builds' minimum-pressure slider: 215 positions from 0.40 to 2.50 bar, so
+// its byte does not always grow by one; the working pressure has 210, 0.01 bar each.
+TEST(CommandView, DialBuildsPressurePositions)
+{
+    struct Case {
+        int position;
+        std::uint8_t minimum, working;
+    } cases[] = {{1, 41, 41}, {21, 61, 61}, {22, 61, 62}, {43, 82, 83}, {210, 245, 250},
+                 {215, 250, 250}};
+    ConnectedView v(kVariant301);
+    auto* pmin = v.widget<QDial>(v.w().P_min_changer);
+    auto* pwork = v.widget<QDial>(v.w().P_pracy_changer);
+    ASSERT_TRUE(pmin && pwork);
+    EXPECT_EQ(pmin->maximum() - pmin->minimum(), 215);
+    EXPECT_EQ(pwork->maximum() - pwork->minimum(), 210);
+    for (const auto& c : cases) {
+        // One press of Up onto the position, as the user moves it.
+        pmin->setValue(c.position - 1);
+        QTest::keyClick(pmin, Qt::Key_Up);
+        EXPECT_EQ(v.queued(), (std::vector<Bytes>{{0x1E, c.minimum}})) << c.position;
+        if (c.position > pwork->maximum())
+            continue;
+        pwork->setValue(c.position - 1);
+        QTest::keyClick(pwork, Qt::Key_Up);
+        EXPECT_EQ(v.queued(), (std::vector<Bytes>{{0x2B, c.working}})) << c.position;
+    }
 }
 
 TEST(CommandView, ShowingTheWindowBeginsNoCalibration)

@@ -219,16 +219,34 @@ TEST(LinkConnect, SilentPortGetsFiveHandshakesThenRow11)
 
 TEST(LinkConnect, FirstChunkWithoutHeadConnectsAgainAtOnce)
 {
-    LinkRig r;
-    r.connect();
-    r.deliver({0x12, 0x34});
-    EXPECT_EQ(r.fake.port.writes.size(), 2u);
-    EXPECT_EQ(r.c().Connect_attempts, 4);
-    EXPECT_EQ(r.c().Link_state, "w_s_count");
-    r.deliver(handshake(3, 7, 7)); // lands behind the stray bytes: never completes
-    EXPECT_EQ(r.c().Link_state, "w_s_count");
-    r.advance(3000);
-    EXPECT_EQ(r.fake.port.writes.size(), 3u);
+    // The stray chunk uses one handshake; after the fifth it drops the link, and the
+    // no-controller message still waits for the reply timeout.
+    struct Case { int handshakesBefore; std::size_t handshakesAfter; bool linkUp, givesUp; };
+    const Case cases[] = {{1, 2, true, false}, {4, 5, true, true}, {5, 5, false, true}};
+    for (const auto& k : cases) {
+        LinkRig r;
+        r.connect();
+        r.advance(3000 * (k.handshakesBefore - 1));
+        ASSERT_EQ(r.fake.port.writes.size(), std::size_t(k.handshakesBefore));
+        r.deliver({0x12, 0x34});
+        EXPECT_EQ(r.fake.port.writes.size(), k.handshakesAfter) << k.handshakesBefore;
+        EXPECT_EQ(r.c().Connect_attempts, 5 - k.handshakesBefore) << k.handshakesBefore;
+        EXPECT_EQ(r.fake.port.opened, k.linkUp) << k.handshakesBefore;
+        EXPECT_EQ(r.c().Link_state, "w_s_count") << k.handshakesBefore;
+        EXPECT_TRUE(r.shown().empty()) << k.handshakesBefore;
+        r.deliver(handshake(3, 7, 7)); // lands behind the stray bytes: never completes
+        EXPECT_EQ(r.c().Link_state, "w_s_count") << k.handshakesBefore;
+        r.advance(2999);
+        EXPECT_TRUE(r.shown().empty()) << k.handshakesBefore;
+        r.advance(1);
+        if (k.givesUp) {
+            EXPECT_EQ(r.shown(), std::vector<std::string>{r.c().text(11)}) << k.handshakesBefore;
+            EXPECT_EQ(r.fake.port.writes.size(), 5u) << k.handshakesBefore;
+            EXPECT_TRUE(r.down()) << k.handshakesBefore;
+        } else {
+            EXPECT_EQ(r.fake.port.writes.size(), k.handshakesAfter + 1) << k.handshakesBefore;
+        }
+    }
 }
 
 TEST(LinkConnect, ChatterOnTheLineStillEndsInTheTimeout)
@@ -390,6 +408,9 @@ TEST(LinkPortMenu, ChoosingAPortConnectsThroughIt)
     EXPECT_FALSE(r.w().COM1.checked);
     EXPECT_EQ(r.frames(), std::vector<Bytes>{link::kHandshakeFrame});
     EXPECT_EQ(r.c().Connect_attempts, 5);
+    // Nothing stored yet: the port still opens at the link's rate.
+    EXPECT_EQ(r.fake.port.openRates, (std::vector<int>{7200, 7200}));
+    EXPECT_TRUE(r.shown().empty());
 }
 
 // ---- the oldest build ---------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <random>
 #include <string>
 #include <vector>
@@ -165,6 +166,32 @@ TEST_F(Live, ReadOutTextsUseTheSystemSeparator)
     }
 }
 
+// The application runs under the system's C locale, which may write a decimal
+// comma; the supply text must still read back under the window's separator.
+TEST_F(Live, SupplyReadBackIgnoresTheProcessLocale)
+{
+    struct Restore {
+        std::string name = std::setlocale(LC_NUMERIC, nullptr);
+        ~Restore() { std::setlocale(LC_NUMERIC, name.c_str()); }
+    } restore;
+    const char* found = nullptr;
+    for (const char* name : {"pl_PL.UTF-8", "pl_PL.utf8", "de_DE.UTF-8", "de_DE.utf8",
+                             "cs_CZ.UTF-8", "ru_RU.UTF-8"})
+        if ((found = std::setlocale(LC_NUMERIC, name)))
+            break;
+    if (!found)
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    for (char sep : {'.', ','}) {
+        h.fake.locale.dec = sep;
+        Bytes f = liveFrame();
+        f[29] = 200;
+        f[30] = 127;
+        show(f);
+        EXPECT_DOUBLE_EQ(w.BATERY_vpp.value, f32(12.97)) << sep;
+        EXPECT_EQ(w.U_zbiornika.text, std::string("2") + sep + "49");
+    }
+}
+
 // ---- Gas bars
 
 struct RatioCase {
@@ -182,6 +209,8 @@ const RatioCase kRatioCases[] = {
     {"no correction", 4.0, 50, 50, 0, 0, 4.0, "", ""},
     {"negative correction", 4.0, 50, 50, 0, -10, 3.6875, "", "-0.31"},
     {"no petrol time", 4.0, 0, 50, 0, 10, 0, "", ""},
+    // r = 40: a correction text above 99 ms takes the exponent form.
+    {"large ratio", 4.0, 1, 255, 0, 20, 1179.375, "", "1.6E2"},
     {"cylinder 1 corrected", 4.0, 50, 50, 10, 0, 4.0 / (10 * 100.0 / 128 + 128) * 128 /
                                                      (10 / 1100.0 + 1),
      "0.29", ""},

@@ -40,6 +40,12 @@ const NumberCase kCases[] = {
     // Rounded once, at the decimal place that comes before the last significant digit.
     {"single rounding", Form::Fixed, 0.0449951, 3, 2, "0.04"},
     {"carry into the integer part", Form::Fixed, 9.996, 3, 2, "10.00"},
+    // More integer digits than the precision: the exponent form, signed only when negative.
+    {"fixed 220 at two digits", Form::Fixed, 220, 2, 2, "2.2E2"},
+    {"fixed -220 at two digits", Form::Fixed, -220, 2, 2, "-2.2E2"},
+    {"fixed 159.375 at two digits", Form::Fixed, 159.375, 2, 2, "1.6E2"},
+    {"fixed rounding up to three digits", Form::Fixed, 99.96, 2, 2, "1E2"},
+    {"fixed 99.4 stays fixed", Form::Fixed, 99.4, 2, 2, "99.00"},
     // Map grid axes.
     {"multiplier 2.55", Form::General, (256 - 1) / 100.0, 15, 0, "2.55"},
     {"multiplier 1", Form::General, (256 - 156) / 100.0, 15, 0, "1"},
@@ -49,6 +55,8 @@ const NumberCase kCases[] = {
     {"negative general", Form::General, -0.5, 15, 0, "-0.5"},
     {"general three digits", Form::General, 2.8, 3, 0, "2.8"},
     {"general rounds", Form::General, 1.2345, 3, 0, "1.23"},
+    {"general large", Form::General, 1e20, 15, 0, "1E20"},
+    {"general small", Form::General, 1.5e-7, 15, 0, "1.5E-7"},
     {"thousands", Form::Number, 12345.678, 15, 2, "12,345.68"},
 };
 

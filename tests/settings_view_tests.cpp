@@ -160,6 +160,27 @@ TEST(SettingsSpins, TakeTheirValueWithinTheirRange)
     }
 }
 
+// Pressures are shown as the value itself, not a neighbour of it: the handler
+// and the data file compare and scale what the control holds.
+TEST(SettingsSpins, PressuresShowTheExactHundredths)
+{
+    struct Case {
+        std::uint8_t byte;
+        double work, min;
+    };
+    for (auto c : {Case{57, 0.57, 0.57}, Case{113, 1.13, 1.13}, Case{203, 2.03, 2.03},
+                   Case{70, 0.70, 0.70}, Case{165, 1.65, 1.65}}) {
+        WindowHarness h;
+        h.core().Controller_generation = "ver_2";
+        Bytes b = settingsBlock();
+        b[36] = c.byte;
+        b[40] = c.byte;
+        h.q->Pokaz_ustawienia(b);
+        EXPECT_EQ(h.w().P_pracy_changer.value, c.work) << int(c.byte);
+        EXPECT_EQ(h.w().P_min_changer.value, c.min) << int(c.byte);
+    }
+}
+
 TEST_F(Settings, SecondGenerationDelayUsesBothBytes)
 {
     h.q->Ustaw_wersja("ver_2");

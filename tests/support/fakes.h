@@ -168,11 +168,13 @@ public:
     std::function<void(int)> onReceive;
     int clears = 0;
     int pauses = 0;
+    std::vector<int> openRates; // rate of every open, failed ones included
 
     void setPortName(std::string_view n) override { name = std::string(n); }
     std::string portName() const override { return name; }
-    std::optional<std::string> open(int) override
+    std::optional<std::string> open(int baud) override
     {
+        openRates.push_back(baud);
         if (openError)
             return openError;
         opened = true;

@@ -1,8 +1,8 @@
 #include "codec/number_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace qiro {
@@ -23,8 +23,9 @@ Decimal toDecimal(double v, int precision)
         precision = 1;
     if (precision > 18)
         precision = 18;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17e", std::fabs(v));
+    // to_chars, unlike printf, ignores the process locale's decimal point.
+    char buf[64] = {};
+    std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, 17);
     // buf: d.ddddddddddddddddde±xx
     std::string mant;
     mant += buf[0];
@@ -71,8 +72,10 @@ std::string scientific(const Decimal& d, char sep, int expDigits, int minMantiss
         s += rest;
     }
     int e = d.digits.empty() ? 0 : d.exponent - 1;
+    // The exponent carries a sign only when negative: 2.2E2, 1.5E-7.
     s += 'E';
-    s += e < 0 ? '-' : '+';
+    if (e < 0)
+        s += '-';
     std::string es = std::to_string(std::abs(e));
     while (int(es.size()) < expDigits)
         es.insert(es.begin(), '0');

@@ -84,6 +84,10 @@ void Calibration::Ch_U_LPG_X_Enter(Control* sender)
             c_.env.dialogs.error(notANumberMessage(e->text));
             return;
         }
+        if (!scaledByte(*volts, kVoltByte)) {
+            c_.env.dialogs.error(outOfRangeMessage(e->text));
+            return;
+        }
         int n = 0;
         while (w_.levelVoltages[n] != e)
             ++n;
@@ -127,9 +131,12 @@ void Calibration::Ch_U_LPG_X_Change(Control* sender)
     const auto& types = c_.variant().decode.levelSensors;
     const int item = w_.Rodz_czuj_LPG.itemIndex;
     // A block whose type no item has leaves the box empty: the type byte is
-    // unknown, so nothing is sent.
-    if (item < 0 || item >= int(types.size()))
+    // unknown, so nothing is sent, but the adjustment ends as after any release.
+    if (item < 0 || item >= int(types.size())) {
+        moveFocus(&w_.U_zbiornika);
+        Ch_U_LPG_X_Exit();
         return;
+    }
     if (sender == &w_.Rodz_czuj_LPG)
         writePresets();
 

@@ -298,9 +298,7 @@ void Commands::Reset1Click()
 
 void Commands::Button2Click()
 {
-    // Emptying the lists while the log stays in the controller would misreport it.
-    if (!queue({kClearErrorLog, 0x00}))
-        return;
+    queue({kClearErrorLog, 0x00});
     w_.Actual_errors_Memo.setText("");
     w_.Register_errors_memo.setText("");
 }

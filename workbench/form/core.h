@@ -20,7 +20,7 @@ using Bytes = std::vector<std::uint8_t>;
 struct ComPortSettings {
     std::string port;
     std::string baudRate = "br9600";
-    int customBaudRate = 0;
+    int customBaudRate = 7200; // the component's own custom rate until one is stored
     std::string stopBits = "sbOneStopBit";
     std::string dataBits = "dbEight";
     std::string parity = "prNone";

@@ -319,15 +319,10 @@ void Link::waitForMore()
 
 void Link::receiveHandshakeStart(const Bytes& chunk)
 {
-    if (chunk[0] != link::kHead) {
-        if (!connect(nullptr))
-            return;
-        if (c_.Link_state.empty()) {
-            // Handshakes used up.
-            c_.env.dialogs.message(c_.text(rows::NoController));
-            return;
-        }
-    }
+    // With the handshakes used up the connect drops the link; the chunk is still
+    // collected and the reply timer gives up with the no-controller message.
+    if (chunk[0] != link::kHead && !connect(nullptr))
+        return;
     if (auto n = link::declaredLength(chunk))
         c_.Expected_length = *n;
     if (c_.variant().generations && chunk.size() > 6 &&

@@ -1,8 +1,8 @@
 #include "form/live_view.h"
 
-#include <cstdlib>
 #include <string>
 
+#include "codec/command_codec.h"
 #include "codec/number_text.h"
 
 namespace qiro {
@@ -35,14 +35,11 @@ void look(Instrument& i, double from, double to, int decimals, std::string unit,
     i.color = color;
 }
 
-// Reads back a number written with the given decimal separator.
-double readBack(const std::string& text, char sep)
+// Reads back a number written with the given decimal separator, whatever the
+// process locale's own decimal point is.
+double readBack(const std::string& text, char sep, double fallback)
 {
-    std::string t = text;
-    for (auto& ch : t)
-        if (ch == sep)
-            ch = '.';
-    return std::strtod(t.c_str(), nullptr);
+    return command::parseDecimal(text, sep).value_or(fallback);
 }
 
 } // namespace
@@ -146,7 +143,7 @@ void LiveView::showEngine(const live::Frame& f)
     }
     if (auto v = f.supplyVolts()) {
         const char sep = c_.env.locale.decimalSeparator();
-        put(w_.BATERY_vpp, readBack(formatFixed(*v, 4, 2, sep), sep));
+        put(w_.BATERY_vpp, readBack(formatFixed(*v, 4, 2, sep), sep, *v));
     }
     if (auto t = f.signedAt(live::kReducerTemp))
         put(w_.TempWoda, *t);

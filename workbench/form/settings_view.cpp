@@ -56,6 +56,14 @@ std::optional<double> times(std::optional<T> v, double factor)
     return std::nullopt;
 }
 
+// bar x 100 in the block: divided, so a byte of 57 shows exactly 0.57.
+std::optional<double> hundredths(std::optional<std::uint8_t> v)
+{
+    if (v)
+        return *v / 100.0;
+    return std::nullopt;
+}
+
 void set(SpinEdit& s, std::optional<double> v)
 {
     if (v)
@@ -86,6 +94,9 @@ void SettingsView::design()
 
     range(w_.P_pracy_changer, 0.40, 2.50, 0.01, 2, "bar");
     range(w_.P_min_changer, 0.40, 2.50, 0.01, 2, "bar");
+    // The dial builds' minimum-pressure slider has 215 positions over that range.
+    if (v.dialSettings)
+        w_.P_min_changer.step = 2.10 / 215;
     range(w_.Temp_LPG_changer, 20, 90, 1, 0, "°C");
     range(w_.RPM_Prog_przel, 300, 6000, 100, 0, "1/min");
     range(w_.T_CYL_seqence, 0, 2550, 10, 0, "ms");
@@ -264,8 +275,8 @@ void SettingsView::showChecks(const Block& b)
 
 void SettingsView::showNumbers(const Block& b)
 {
-    set(w_.P_pracy_changer, times(b.at(settings::kWorkPressure), 0.01));
-    set(w_.P_min_changer, times(b.at(settings::kMinPressure), 0.01));
+    set(w_.P_pracy_changer, hundredths(b.at(settings::kWorkPressure)));
+    set(w_.P_min_changer, hundredths(b.at(settings::kMinPressure)));
     set(w_.RPM_Max_To_Petrol, times(b.at(settings::kRpmToPetrol), 100));
     set(w_.T_zwloki_changer, times(b.at(settings::kPressureErrorTime), 10));
     set(w_.Temp_LPG_changer, times(b.at(settings::kTempToGas), 1));

@@ -193,12 +193,12 @@ void Binder::bind(Control& c, QWidget* w)
                 if (sb->value() != s.value)
                     sb->setValue(s.value);
             } else if (auto* sl = qobject_cast<QAbstractSlider*>(w)) {
-                // Dials and sliders count whole steps.
+                // Dials and sliders count whole steps from the minimum.
                 QSignalBlocker block(sl);
                 const double step = s.step > 0 ? s.step : 1;
-                sl->setRange(qRound(s.min / step), qRound(s.max / step));
-                if (sl->value() != qRound(s.value / step))
-                    sl->setValue(qRound(s.value / step));
+                sl->setRange(0, qRound((s.max - s.min) / step));
+                if (sl->value() != qRound((s.value - s.min) / step))
+                    sl->setValue(qRound((s.value - s.min) / step));
                 sl->update();
                 QString name = qs(s.name1.empty() ? s.name2 : s.name1).simplified();
                 if (!name.isEmpty() && sl->accessibleName() != name)

@@ -55,7 +55,7 @@ class ReleaseReporter : public QObject {
     ReleaseReporter(QAbstractSlider* s, std::function<void()> report)
         : QObject(s), slider_(s), report_(std::move(report))
     {
-        connect(s, &QAbstractSlider::sliderPressed, this, [this] { before_ = slider_->value(); });
+        // A dragged handle ends here, once the widget has taken the release point.
         connect(s, &QAbstractSlider::sliderReleased, this, [this] { reportIfMoved(); });
         s->installEventFilter(this);
     }
@@ -66,6 +66,17 @@ class ReleaseReporter : public QObject {
         switch (e->type()) {
         case QEvent::Wheel:
             return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // Taken before the widget acts: a dial jumps to the pressed point at once.
+            if (!slider_->isSliderDown())
+                before_ = slider_->value();
+            return false;
+        case QEvent::MouseButtonRelease:
+            // A click beside the handle pages the value without a drag to end.
+            if (!slider_->isSliderDown())
+                reportIfMoved();
+            return false;
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(e);
             if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
@@ -118,6 +129,9 @@ class FocusWatcher : public QObject {
             return false;
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            return false;
+        // Focus put back by the toolkit (a page shown again) is no entry by the user.
+        if (e->type() == QEvent::FocusIn && reason == Qt::OtherFocusReason)
             return false;
         const auto& f = e->type() == QEvent::FocusIn ? in_ : out_;
         if (f)
@@ -180,7 +194,7 @@ void QiroWindow::wireCommands()
             // A dial follows the hand and reports once it is let go.
             auto* state = static_cast<SpinEdit*>(c);
             connect(dial, &QAbstractSlider::valueChanged, this, [state](int pos) {
-                state->setValue(pos * (state->step > 0 ? state->step : 1));
+                state->setValue(state->min + pos * (state->step > 0 ? state->step : 1));
             });
             new ReleaseReporter(dial, [this, handler] { act(handler); });
         } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
