@@ -1,5 +1,7 @@
 #include "qiro_sim/simulator.h"
 
+#include <sys/ioctl.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -334,8 +336,21 @@ void Simulator::send(const Plan& p)
         return;
     }
     if (p.closeHalfway) {
-        // Let the half reach the reader before the line goes.
-        sleepUntil(Clock::now() + std::chrono::milliseconds(50));
+        // Let the reader take the half before the line goes: closing the
+        // master throws away whatever is still waiting at the other end.
+        const auto limit = Clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            int waiting = 0;
+            {
+                std::lock_guard lock(m_);
+                if (slave_ < 0 || ::ioctl(slave_, FIONREAD, &waiting) != 0)
+                    waiting = 0;
+            }
+            if (waiting == 0 || Clock::now() > limit ||
+                !sleepUntil(Clock::now() + std::chrono::milliseconds(5)))
+                break;
+        }
+        sleepUntil(Clock::now() + std::chrono::milliseconds(20));
         closeTerminal();
     }
 }
@@ -343,12 +358,12 @@ void Simulator::send(const Plan& p)
 void Simulator::closeTerminal()
 {
     std::lock_guard lock(m_);
+    closedByFault_ = true; // before the reader can see the line go
     if (master_ >= 0)
         ::close(master_);
     if (slave_ >= 0)
         ::close(slave_);
     master_ = slave_ = -1;
-    closedByFault_ = true;
 }
 
 void Simulator::setFault(Fault f, int times)

@@ -39,9 +39,9 @@ int runWorkbench(int argc, char** argv, const Variant& variant)
     env.port.setErrorHandler([&q](const std::string& text) { q.link.portFailed(text); });
     QiroWindow window(q);
     env.dialogs.setParent(&window);
+    closeOnTerminate(&window);
     q.startup.FormCreate();
     window.sync();
-    closeOnTerminate(&window);
     window.show();
     return app.exec();
 }

@@ -49,6 +49,7 @@ struct InstrumentSnapshot {
     std::string text, name1, name2, unit;
     int sector = -1;
     Rgb color;
+    double from = 0, to = 0; // a widened range redraws the scale
     bool operator==(const InstrumentSnapshot&) const = default;
 };
 
@@ -211,8 +212,8 @@ void Binder::bind(Control& c, QWidget* w)
         auto snap = std::make_shared<InstrumentSnapshot>();
         pulls_.push_back([&c, w, snap] {
             auto& s = static_cast<Instrument&>(c);
-            InstrumentSnapshot now{s.value, s.text, s.name1, s.name2, s.valueUnit,
-                                   s.sectorOffset, s.color};
+            InstrumentSnapshot now{s.value,        s.text,  s.name1,     s.name2, s.valueUnit,
+                                   s.sectorOffset, s.color, s.valueFrom, s.valueTo};
             if (!(now == *snap)) {
                 bool valueChanged = now.value != snap->value || now.text != snap->text;
                 *snap = now;
