@@ -143,12 +143,7 @@ void SettingsView::design()
     w_.Panel_korekta.present = d.corrections;
 
     // Hidden until the generation is known; the oldest build keeps the fuel kind idle.
-    for (Control* c : {static_cast<Control*>(&w_.GroupBox15),
-                       static_cast<Control*>(&w_.Min_Temp_Petrol_changer),
-                       static_cast<Control*>(&w_.Min_Temp_Petrol_changer_label),
-                       static_cast<Control*>(&w_.RPM_Min_To_Petrol),
-                       static_cast<Control*>(&w_.RPM_Min_To_Petrol_Label),
-                       static_cast<Control*>(&w_.Panel_korekta)})
+    for (Control* c : secondGenerationControls())
         c->visible = false;
     if (!d.petrolLimits) {
         w_.GroupBox15.enabled = false;
@@ -419,17 +414,23 @@ void SettingsView::handOverService(const Block& b)
         Odczyt_serwis(service);
 }
 
+// Shown only for a second-generation controller.
+std::vector<Control*> SettingsView::secondGenerationControls() const
+{
+    return {static_cast<Control*>(&w_.GroupBox15),
+            static_cast<Control*>(&w_.Min_Temp_Petrol_changer),
+            static_cast<Control*>(&w_.Min_Temp_Petrol_changer_label),
+            static_cast<Control*>(&w_.RPM_Min_To_Petrol),
+            static_cast<Control*>(&w_.RPM_Min_To_Petrol_Label),
+            static_cast<Control*>(&w_.Panel_korekta)};
+}
+
 void SettingsView::Ustaw_wersja(const std::string& g)
 {
     if (!c_.variant().generations || (g != "ver_1" && g != "ver_2"))
         return;
     const bool second = g == "ver_2";
-    for (Control* c : {static_cast<Control*>(&w_.GroupBox15),
-                       static_cast<Control*>(&w_.Min_Temp_Petrol_changer),
-                       static_cast<Control*>(&w_.Min_Temp_Petrol_changer_label),
-                       static_cast<Control*>(&w_.RPM_Min_To_Petrol),
-                       static_cast<Control*>(&w_.RPM_Min_To_Petrol_Label),
-                       static_cast<Control*>(&w_.Panel_korekta)})
+    for (Control* c : secondGenerationControls())
         c->visible = second;
     if (w_.StatusBar1.panels.size() > 1)
         w_.StatusBar1.panels[1].ownerDrawn = !second;

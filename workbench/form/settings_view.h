@@ -41,6 +41,7 @@ public:
     std::function<void()> refreshMapEditors;
 
 private:
+    std::vector<Control*> secondGenerationControls() const;
     void design();
     bool secondGeneration() const;
     void showCylinders(const settings::Block& b);
