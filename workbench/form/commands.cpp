@@ -8,8 +8,6 @@ namespace {
 using namespace command;
 
 constexpr int kSettingRetries = 5;
-constexpr int kResetQuestionRow = 10;
-constexpr Rgb kBusyGrey{128, 128, 128};
 
 // The delay sent when "Full Group" is cleared again, in ms.
 constexpr double kSequenceAfterFullGroup = 200;
@@ -67,11 +65,7 @@ void Commands::Sel_Typ_silnikaChange()
     const int i = w_.Sel_Typ_silnika.itemIndex;
     if (i != 0 && i != 1)
         return;
-    // The map charts' "MAP [kPa]" axis follows the engine type at once.
-    const double top = i == 1 ? 256 : 100;
-    w_.Chart1.rightAxisMax = top;
-    if (c_.variant().decode.secondMapChart)
-        w_.Chart2.rightAxisMax = top;
+    showEngineTypeAxis(w_, c_.variant());
     sendItemIndex(w_.Sel_Typ_silnika, kEngineType);
 }
 
@@ -282,15 +276,15 @@ void Commands::Reset1Click()
 {
     if (!linkUp())
         return;
-    if (!c_.env.dialogs.question(c_.text(kResetQuestionRow)))
+    if (!c_.env.dialogs.question(c_.text(rows::ResetQuestion)))
         return;
     // The question is modal: the link may have dropped while it was open.
     if (!linkUp())
         return;
     w_.Error_Led.visible = false;
     link_.enterSlowMode();
-    w_.Panel1Gora.color = kBusyGrey;
-    w_.Zaplon_panel.color = kBusyGrey;
+    w_.Panel1Gora.color = kGrey;
+    w_.Zaplon_panel.color = kGrey;
     w_.form.enabled = false;
     // Decoding the reply (the reset settings) enables the window again.
     queue({kFactoryReset});

@@ -241,10 +241,6 @@ struct Slider : Control {
     std::string name1, name2;
 };
 
-struct OtherControl : Control {
-    QIRO_CONTROL_CTOR(OtherControl, Other)
-};
-
 #undef QIRO_CONTROL_CTOR
 
 // Declares a control whose variable name is the control's own name.

@@ -227,12 +227,8 @@ void SettingsView::showSelectors(const Block& b)
         selectIndex(w_.Sel_RPM_signal, *high ? 1 : 0);
     if (auto turbo = b.bit(settings::kFlags, settings::kFlagTurbo))
         selectIndex(w_.Sel_Typ_silnika, *turbo ? 1 : 0);
-    if (w_.Sel_Typ_silnika.itemIndex >= 0) {
-        const double top = w_.Sel_Typ_silnika.itemIndex == 1 ? 256 : 100;
-        w_.Chart1.rightAxisMax = top;
-        if (d.secondMapChart)
-            w_.Chart2.rightAxisMax = top;
-    }
+    if (w_.Sel_Typ_silnika.itemIndex >= 0)
+        showEngineTypeAxis(w_, c_.variant());
     selectByCode(w_.Sel_Typ_wtrysku, d.injectors, b.at(settings::kInjectorType));
     if (auto sensor = b.at(settings::kPressureSensor))
         w_.P1_MAP_changer.itemIndex = *sensor == 4 ? 0 : -1;
@@ -462,6 +458,14 @@ void SettingsView::Sel_cylChange()
         block[settings::kActiveInjectors] = settings::kCylinderMasks[item];
     }
     Pokaz_ustawienia();
+}
+
+void showEngineTypeAxis(Window& w, const Variant& v)
+{
+    const double top = w.Sel_Typ_silnika.itemIndex == 1 ? 256 : 100;
+    w.Chart1.rightAxisMax = top;
+    if (v.decode.secondMapChart)
+        w.Chart2.rightAxisMax = top;
 }
 
 } // namespace qiro

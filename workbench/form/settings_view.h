@@ -59,4 +59,7 @@ private:
     Window& w_;
 };
 
+// The map charts' "MAP [kPa]" axis follows the engine type: 256 turbo, else 100.
+void showEngineTypeAxis(Window& w, const Variant& v);
+
 } // namespace qiro
