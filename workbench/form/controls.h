@@ -2,6 +2,7 @@
 // Plain state of the window's controls. Each control carries its own name so
 // the view and the language switch can find it; the Window registers them all.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -233,6 +234,24 @@ struct SpinEdit : Control {
         setValue(value);
     }
     void setMax(double hi) { setRange(min, hi); }
+
+    // Dials and sliders count whole steps from the minimum. A value between two
+    // steps (a half second of a delay in whole seconds) keeps its offset when
+    // moved where keepsOffset is set, and lands on a step otherwise.
+    bool keepsOffset = false;
+    double stepSize() const { return step > 0 ? step : 1; }
+    int positions() const { return int(std::lround((max - min) / stepSize())); }
+    int position() const { return int(std::floor((value - min) / stepSize() + kGridSlack)); }
+    void moveTo(int pos)
+    {
+        double offset = value - (min + position() * stepSize());
+        if (!keepsOffset || offset < kGridSlack * stepSize())
+            offset = 0;
+        setValue(min + pos * stepSize() + offset);
+    }
+
+private:
+    static constexpr double kGridSlack = 1e-6;
 };
 
 struct Slider : Control {

@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "ui/instruments.h"
+#include "ui/setting_spin.h"
 
 namespace qiro {
 namespace {
@@ -183,8 +184,8 @@ void Binder::bind(Control& c, QWidget* w)
             auto& s = static_cast<SpinEdit&>(c);
             if (auto* sb = qobject_cast<QDoubleSpinBox*>(w)) {
                 QSignalBlocker block(sb);
-                if (sb->decimals() != s.decimals)
-                    sb->setDecimals(s.decimals);
+                if (auto* shown = qobject_cast<SettingSpin*>(sb))
+                    shown->setShownDecimals(s.decimals);
                 if (sb->minimum() != s.min || sb->maximum() != s.max)
                     sb->setRange(s.min, s.max);
                 sb->setSingleStep(s.step);
@@ -194,12 +195,10 @@ void Binder::bind(Control& c, QWidget* w)
                 if (sb->value() != s.value)
                     sb->setValue(s.value);
             } else if (auto* sl = qobject_cast<QAbstractSlider*>(w)) {
-                // Dials and sliders count whole steps from the minimum.
                 QSignalBlocker block(sl);
-                const double step = s.step > 0 ? s.step : 1;
-                sl->setRange(0, qRound((s.max - s.min) / step));
-                if (sl->value() != qRound((s.value - s.min) / step))
-                    sl->setValue(qRound((s.value - s.min) / step));
+                sl->setRange(0, s.positions());
+                if (sl->value() != s.position())
+                    sl->setValue(s.position());
                 sl->update();
                 QString name = qs(s.name1.empty() ? s.name2 : s.name1).simplified();
                 if (!name.isEmpty() && sl->accessibleName() != name)

@@ -193,9 +193,8 @@ void QiroWindow::wireCommands()
         } else if (auto* dial = qobject_cast<QAbstractSlider*>(widget)) {
             // A dial follows the hand and reports once it is let go.
             auto* state = static_cast<SpinEdit*>(c);
-            connect(dial, &QAbstractSlider::valueChanged, this, [state](int pos) {
-                state->setValue(state->min + pos * (state->step > 0 ? state->step : 1));
-            });
+            connect(dial, &QAbstractSlider::valueChanged, this,
+                    [state](int pos) { state->moveTo(pos); });
             new ReleaseReporter(dial, [this, handler] { act(handler); });
         } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
             auto* state = static_cast<CheckBox*>(c);

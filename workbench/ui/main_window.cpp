@@ -23,6 +23,7 @@
 #include <QGroupBox>
 
 #include "ui/instruments.h"
+#include "ui/setting_spin.h"
 #include "ui/map_grid_view.h"
 
 namespace qiro {
@@ -304,7 +305,7 @@ QWidget* QiroWindow::make(Control& c, QWidget* parent)
         if (static_cast<SpinEdit&>(c).dial) {
             w = new SettingDial(static_cast<SpinEdit&>(c), parent);
         } else {
-            auto* sb = new QDoubleSpinBox(parent);
+            auto* sb = new SettingSpin(parent);
             sb->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
             sb->setKeyboardTracking(false);
             sb->setAccelerated(true);
