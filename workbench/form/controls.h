@@ -2,6 +2,7 @@
 // Plain state of the window's controls. Each control carries its own name so
 // the view and the language switch can find it; the Window registers them all.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -244,6 +245,26 @@ struct SpinEdit : Control {
         setValue(value);
     }
     void setMax(double hi) { setRange(min, hi); }
+
+    // Dials and sliders count whole steps from the minimum. A value between two
+    // steps (a half second of a delay in whole seconds) keeps its offset when
+    // moved where keepsOffset is set, and lands on a step otherwise.
+    bool keepsOffset = false;
+    double stepSize() const { return step > 0 ? step : 1; }
+    int positions() const { return int(std::lround((max - min) / stepSize())); }
+    int position() const { return int(std::floor((value - min) / stepSize() + kGridSlack)); }
+    double valueAt(int pos) const
+    {
+        double offset = value - (min + position() * stepSize());
+        if (!keepsOffset || offset < kGridSlack * stepSize())
+            offset = 0;
+        const double v = min + pos * stepSize() + offset;
+        return v < min ? min : v > max ? max : v;
+    }
+    void moveTo(int pos) { setValue(valueAt(pos)); }
+
+private:
+    static constexpr double kGridSlack = 1e-6;
 };
 
 struct Slider : Control {

@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "ui/instruments.h"
+#include "ui/setting_spin.h"
 
 namespace qiro {
 namespace {
@@ -185,8 +186,8 @@ void Binder::bind(Control &c, QWidget *w) {
             auto &s = static_cast<SpinEdit &>(c);
             if (auto *sb = qobject_cast<QDoubleSpinBox *>(w)) {
                 QSignalBlocker block(sb);
-                if (sb->decimals() != s.decimals)
-                    sb->setDecimals(s.decimals);
+                if (auto* shown = qobject_cast<SettingSpin*>(sb))
+                    shown->setShownDecimals(s.decimals);
                 if (sb->minimum() != s.min || sb->maximum() != s.max)
                     sb->setRange(s.min, s.max);
                 if (sb->singleStep() != s.step)

@@ -333,11 +333,9 @@ SettingDial::SettingDial(SpinEdit &state, QWidget *parent) : QDial(parent), s_(s
 
 void SettingDial::refresh() {
     QSignalBlocker block(this);
-    const double step = s_.step > 0 ? s_.step : 1;
-    setRange(0, qRound((s_.max - s_.min) / step));
-    const int pos = qRound((s_.value - s_.min) / step);
-    if (value() != pos)
-        setValue(pos);
+    setRange(0, s_.positions());
+    if (value() != s_.position())
+        setValue(s_.position());
     if (s_.value != shown_) {
         shown_ = s_.value;
         update();
@@ -346,10 +344,9 @@ void SettingDial::refresh() {
 
 double SettingDial::shownValue() const {
     // At the state's own position the state's value, half steps included.
-    const double step = s_.step > 0 ? s_.step : 1;
-    if (value() == qRound((s_.value - s_.min) / step))
+    if (value() == s_.position())
         return s_.value;
-    return qMin(s_.max, s_.min + value() * step);
+    return s_.valueAt(value());
 }
 
 QString SettingDial::valueText() const {

@@ -14,6 +14,7 @@
 #include <QSlider>
 
 #include "ui/instruments.h"
+#include "ui/setting_spin.h"
 
 namespace qiro {
 namespace {
@@ -98,7 +99,7 @@ QWidget *WidgetFactory::make(Control &c, QWidget *parent) {
         if (static_cast<SpinEdit &>(c).dial) {
             w = new SettingDial(static_cast<SpinEdit &>(c), parent);
         } else {
-            auto *sb = new QDoubleSpinBox(parent);
+            auto *sb = new SettingSpin(parent);
             sb->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
             sb->setKeyboardTracking(false);
             sb->setAccelerated(false);
