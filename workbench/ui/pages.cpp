@@ -121,6 +121,10 @@ QWidget* QiroWindow::buildMap()
         auto* paint = make(w_.PaintBox1, box);
         paint->setMinimumHeight(8);
         side->addWidget(paint);
+        for (Control* c : {static_cast<Control*>(&w_.Panel4), static_cast<Control*>(&w_.Image3),
+                           static_cast<Control*>(&w_.AbSpinButton1),
+                           static_cast<Control*>(&w_.Button3), static_cast<Control*>(&w_.zoom)})
+            side->addWidget(make(*c, box));
         side->addStretch();
         bl->addLayout(side);
         return box;
@@ -157,6 +161,7 @@ QWidget* QiroWindow::buildMap()
     auto* side = new QVBoxLayout;
     side->addWidget(make(w_.BitBtn1a, typ2));
     side->addWidget(make(w_.BitBtn2a, typ2));
+    side->addWidget(make(w_.lupa_button, typ2));
     side->addStretch();
     g2->addLayout(side);
     inner->addTab(typ2, QString());
@@ -169,6 +174,8 @@ QWidget* QiroWindow::buildMap()
         binder_.bind(w_.Chart2, knots);
         knots->setAccessibleName(QStringLiteral("Chart2"));
         l3->addWidget(knots);
+        l3->addWidget(make(w_.zoom_S, typ3));
+        l3->addWidget(make(w_.Ed_chart2, typ3));
     }
     inner->addTab(typ3, QString());
     binder_.bindTab(w_.TypS, inner, typ3);
