@@ -23,7 +23,6 @@
 #include <QGroupBox>
 
 #include "ui/instruments.h"
-#include "ui/map_grid_view.h"
 
 namespace qiro {
 namespace {

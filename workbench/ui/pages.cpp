@@ -22,7 +22,7 @@
 
 #include "ui/instruments.h"
 #include "ui/main_window.h"
-#include "ui/map_grid_view.h"
+#include "ui/map_page.h"
 
 namespace qiro {
 namespace {
@@ -76,110 +76,8 @@ QWidget* QiroWindow::buildAdaptation()
 
 QWidget* QiroWindow::buildMap()
 {
-    auto* page = new QWidget;
-    auto* l = new QVBoxLayout(page);
-    l->setContentsMargins(0, 0, 0, 0);
-
-    auto chartPage = [this](QWidget* parent) {
-        auto* box = new QWidget(parent);
-        auto* bl = new QHBoxLayout(box);
-        auto* chart = new QChart;
-        Series* all[] = {&w_.Series1, &w_.Series2, &w_.Series3, &w_.Series4,
-                         &w_.Series5, &w_.Series6, &w_.Series7, &w_.Series8};
-        for (auto* s : all) {
-            auto* ls = new QLineSeries(chart);
-            ls->setObjectName(qs(s->name()));
-            chart->addSeries(ls);
-            binder_.add([s, ls, seen = -1]() mutable {
-                if (ls->name() != qs(s->title))
-                    ls->setName(qs(s->title));
-                if (seen != s->revision) {
-                    seen = s->revision;
-                    QList<QPointF> pts;
-                    pts.reserve(qsizetype(s->points.size()));
-                    for (const auto& [x, y] : s->points)
-                        pts.append(QPointF(x, y));
-                    ls->replace(pts);
-                }
-            });
-        }
-        chart->createDefaultAxes();
-        auto* view = new QChartView(chart, box);
-        binder_.bind(w_.Chart1, view);
-        binder_.add([this, chart, view] {
-            QString title = qs(w_.Chart1.leftAxisTitle);
-            auto axes = chart->axes(Qt::Vertical);
-            if (!axes.isEmpty() && axes.first()->titleText() != title) {
-                axes.first()->setTitleText(title);
-                view->setAccessibleName(title);
-            }
-        });
-        bl->addWidget(view, 1);
-        auto* side = new QVBoxLayout;
-        side->addWidget(make(w_.BitBtn1, box));
-        side->addWidget(make(w_.BitBtn2, box));
-        auto* paint = make(w_.PaintBox1, box);
-        paint->setMinimumHeight(8);
-        side->addWidget(paint);
-        for (Control* c : {static_cast<Control*>(&w_.Panel4), static_cast<Control*>(&w_.Image3),
-                           static_cast<Control*>(&w_.AbSpinButton1),
-                           static_cast<Control*>(&w_.Button3), static_cast<Control*>(&w_.zoom)})
-            side->addWidget(make(*c, box));
-        side->addStretch();
-        bl->addLayout(side);
-        return box;
-    };
-
-    if (!w_.PageControl1.present) {
-        l->addWidget(chartPage(page));
-        return page;
-    }
-    auto* inner = new QTabWidget(page);
-    binder_.bind(w_.PageControl1, inner);
-    binder_.add([this, inner] {
-        QString name = qs(w_.TabSheet4.caption);
-        if (inner->accessibleName() != name)
-            inner->setAccessibleName(name);
-    });
-    auto* typ1 = chartPage(inner);
-    inner->addTab(typ1, QString());
-    binder_.bindTab(w_.Typ_E, inner, typ1);
-
-    auto* typ2 = new QWidget(inner);
-    auto* g2 = new QHBoxLayout(typ2);
-    auto* grid = new QTableView(typ2);
-    auto* model = new GridModel(w_.MAPGrid, grid);
-    grid->setModel(model);
-    grid->horizontalHeader()->hide();
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setDefaultSectionSize(40);
-    grid->verticalHeader()->setDefaultSectionSize(18);
-    binder_.bind(w_.MAPGrid, grid);
-    grid->setAccessibleName(QStringLiteral("MAPGrid"));
-    binder_.add([model] { model->refresh(); });
-    g2->addWidget(grid, 1);
-    auto* side = new QVBoxLayout;
-    side->addWidget(make(w_.BitBtn1a, typ2));
-    side->addWidget(make(w_.BitBtn2a, typ2));
-    side->addWidget(make(w_.lupa_button, typ2));
-    side->addStretch();
-    g2->addLayout(side);
-    inner->addTab(typ2, QString());
-    binder_.bindTab(w_.TypB, inner, typ2);
-
-    auto* typ3 = new QWidget(inner);
-    auto* l3 = new QVBoxLayout(typ3);
-    if (w_.Chart2.present) {
-        auto* knots = new QChartView(new QChart, typ3);
-        binder_.bind(w_.Chart2, knots);
-        knots->setAccessibleName(QStringLiteral("Chart2"));
-        l3->addWidget(knots);
-        l3->addWidget(make(w_.zoom_S, typ3));
-        l3->addWidget(make(w_.Ed_chart2, typ3));
-    }
-    inner->addTab(typ3, QString());
-    binder_.bindTab(w_.TypS, inner, typ3);
-    l->addWidget(inner);
+    auto* page = new MapPage(q_, [this](const std::function<void()>& h) { act(h); });
+    binder_.add([page] { page->sync(); });
     return page;
 }
 
