@@ -85,6 +85,25 @@ TEST(ReplyFrame, DeclaresItsWholeLengthAndEchoesTheCode)
     EXPECT_EQ(f.back(), sum8(f, 0, f.size() - 1));
 }
 
+TEST(ControllerMap, AMapWriteReplacesTheStoredMapAndALengthMismatchDoesNot)
+{
+    ControllerModel m;
+    ReceivedFrame req;
+    req.bytes = {0xAA, 0x0B};
+    for (std::size_t i = 0; i < kMapPoints; ++i)
+        req.bytes.push_back(std::uint8_t(i));
+    req.bytes.push_back(sum8(req.bytes));
+    (void)m.answer(req);
+    EXPECT_EQ(m.settings[kMapAt], 0);
+    EXPECT_EQ(m.settings[kMapAt + 245], 245);
+    EXPECT_EQ(m.settings[kMapAt + 246], factorySettings(m.firmware())[kMapAt + 246]);
+
+    req.bytes = {0xAA, 0x0B, 7, 0};
+    req.bytes.back() = sum8(req.bytes);
+    (void)m.answer(req);
+    EXPECT_EQ(m.settings[kMapAt], 0);
+}
+
 // ---------------------------------------------------------------- framing
 
 struct ParseCase {

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qiro {
@@ -21,6 +22,7 @@ struct Rgb {
 inline constexpr Rgb kButtonFace{0xF0, 0xF0, 0xF0};
 inline constexpr Rgb kGrey{128, 128, 128};
 inline constexpr Rgb kBlue{0, 0, 255};
+inline constexpr Rgb kWhite{255, 255, 255};
 inline constexpr Rgb kWindowText{0, 0, 0};
 
 class Control;
@@ -77,6 +79,8 @@ struct Label : Control {
 struct Panel : Control {
     QIRO_CONTROL_CTOR(Panel, Panel)
     Rgb color = kButtonFace;
+    int height = 0;        // px; 0: as laid out
+    bool fontBold = false; // caption in bold
 };
 
 struct GroupBox : Control {
@@ -213,18 +217,48 @@ struct Grid : Control {
     {
         return cells[std::size_t(row) * colCount + col];
     }
+
+    // Per-cell colours and hints; cells start white without a hint. Every
+    // change is journalled so the view repaints only the cells that changed.
+    struct Rect {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        bool operator==(const Rect&) const = default;
+    };
+    Rgb color(int col, int row) const;
+    const std::string& cellHint(int col, int row) const;
+    void setColor(int col, int row, Rgb c);
+    void setCellHint(int col, int row, std::string h);
+    void resetColors(); // every cell white
+    void clearCellHints();
+    // The cells changed since the last call, as row * colCount + col.
+    std::vector<int> takeChanged() { return std::exchange(changed_, {}); }
+
+    // View: cell sizes in pixels, the first scrollable row and column shown,
+    // whether selected cells are drawn, the selected rectangle.
+    int colWidth = 2, rowHeight = 1, topRow = 1, leftCol = 1;
+    bool drawSelection = true;
+    Rect selection;
+    int viewRevision = 0; // bumped by every change of the view fields
+
+private:
+    std::vector<Rgb> colors_;
+    std::map<int, std::string> hints_;
+    std::vector<int> changed_;
 };
 
 struct Chart : Control {
     QIRO_CONTROL_CTOR(Chart, Chart)
     std::string leftAxisTitle;
     double rightAxisMax = 0;
+    double bottomAxisMax = 25.5;
+    double leftAxisMax = 2.57;
 };
 
 struct Series : Control {
     QIRO_CONTROL_CTOR(Series, Series)
     std::string title;
     std::vector<std::pair<double, double>> points;
+    std::vector<Rgb> colors; // one per point; empty: the series' own colour
     int revision = 0;
 };
 

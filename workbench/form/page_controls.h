@@ -36,6 +36,14 @@ struct PageControls {
     QIRO_CTL(Button, BitBtn2a);
     // Rows: multiplier 2.55 .. 0; columns: petrol time 1 .. 25.5 ms.
     Grid MAPGrid{reg, "MAPGrid", 247, 257};
+    QIRO_CTL(Panel, Panel4);
+    QIRO_CTL(Image, Image3);
+    QIRO_CTL(Button, AbSpinButton1);
+    QIRO_CTL(Button, Button3);
+    QIRO_CTL(Panel, zoom);
+    QIRO_CTL(Panel, zoom_S);
+    QIRO_CTL(Button, lupa_button);
+    QIRO_CTL(Edit, Ed_chart2);
 
     // Error
     QIRO_CTL(Label, Label19);

@@ -389,21 +389,8 @@ void SettingsView::loadMap(const Block& b)
             any = true;
         }
     }
-    if (any)
+    if (any && Rysuj_mape)
         Rysuj_mape("");
-}
-
-void SettingsView::Rysuj_mape(std::string_view kind)
-{
-    auto& s = w_.Series1;
-    s.points.clear();
-    s.points.reserve(c_.Correction_map.size());
-    for (const auto& p : c_.Correction_map)
-        if (p.index > 0)
-            s.points.emplace_back((p.index + 9) / 10.0, p.value / 100.0);
-    ++s.revision;
-    if (kind != "E" && refreshMapEditors)
-        refreshMapEditors();
 }
 
 void SettingsView::handOverService(const Block& b)

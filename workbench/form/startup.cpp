@@ -45,6 +45,8 @@ bool Startup::smallScreen() const
 
 void Startup::FormCreate()
 {
+    if (c_.variant().mapGrid && initKnotEditor)
+        initKnotEditor();
     if (smallScreen())
         c_.w.form.minimizeIcon = false;
 

@@ -29,6 +29,9 @@ public:
 
     bool smallScreen() const;
 
+    // FormCreate's first step: the knot editor's initial state.
+    std::function<void()> initKnotEditor;
+
 private:
     void buildPortMenu();
     void loadPortSettings();

@@ -7,8 +7,11 @@ TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts)
           rozlacz1Click();
       }),
       link(core, *this), settingsView(core), liveView(core),
-      commands(core, link, settingsView), calibration(core, commands)
+      commands(core, link, settingsView), calibration(core, commands),
+      mapLink(core, link, commands), mapEditors(core, mapLink)
 {
+    settingsView.Rysuj_mape = [this](std::string_view kind) { mapEditors.Rysuj_mape(kind); };
+    startup.initKnotEditor = [this] { mapEditors.initialState(); };
     settingsView.Odczyt_serwis = [this](const Bytes& service) { Odczyt_serwis(service); };
 
     core.Timer_Count->setCallback([this] { link.Timer_CountTimer(); });

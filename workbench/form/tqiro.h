@@ -8,6 +8,8 @@
 #include "form/link.h"
 #include "form/link_calls.h"
 #include "form/live_view.h"
+#include "form/map_editors.h"
+#include "form/map_link.h"
 #include "form/settings_view.h"
 #include "form/startup.h"
 
@@ -33,6 +35,8 @@ public:
     LiveView liveView;
     Commands commands;
     Calibration calibration;
+    MapLink mapLink;
+    MapEditors mapEditors;
 
     void rozlacz1Click();
 

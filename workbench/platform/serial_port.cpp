@@ -105,7 +105,10 @@ void QtSerialPort::clearError() { port_->clearError(); }
 
 void QtSerialPort::pauseMs(int ms)
 {
-    port_->waitForBytesWritten(ms + 50);
+    // With nothing left to write the wait would last its whole timeout and
+    // the pause would be 50 ms instead of ms.
+    if (port_->bytesToWrite() > 0)
+        port_->waitForBytesWritten(ms + 50);
     QThread::msleep(ms);
 }
 

@@ -23,6 +23,7 @@
 #include <QToolButton>
 
 #include "ui/instruments.h"
+#include "ui/map_page.h"
 #include "ui/pages.h"
 #include "ui/wiring.h"
 
@@ -217,8 +218,11 @@ void QiroWindow::buildPages() {
             content = new PanelPetrolPage(factory_);
         else if (page == &w_.TabSheet3)
             content = new AdaptationPage(factory_);
-        else if (page == &w_.TabSheet4)
-            content = new MapPage(factory_);
+        else if (page == &w_.TabSheet4) {
+            auto *map = new MapPage(q_, [this](const std::function<void()> &h) { act(h); });
+            binder_.add([map] { map->sync(); });
+            content = map;
+        }
         else if (page == &w_.TabSheet5)
             content = new ErrorsPage(factory_);
         else if (page == &w_.TabSheet7)

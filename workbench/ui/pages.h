@@ -24,11 +24,6 @@ class PanelPetrolPage : public QScrollArea {
     explicit PanelPetrolPage(WidgetFactory &f);
 };
 
-class MapPage : public QWidget {
-  public:
-    explicit MapPage(WidgetFactory &f);
-};
-
 class AdaptationPage : public QWidget {
   public:
     explicit AdaptationPage(WidgetFactory &f);
