@@ -2,12 +2,13 @@
 
 namespace qiro {
 
-TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts)
+TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts, LaunchEnv* launch)
     : core(v, env, texts), w(core.w), languages(core), startup(core, languages, [this] {
           rozlacz1Click();
       }),
       link(core, *this), settingsView(core), liveView(core),
-      commands(core, link, settingsView), calibration(core, commands)
+      commands(core, link, settingsView), calibration(core, commands),
+      launcher(core, v.calculator ? launch : nullptr)
 {
     settingsView.Odczyt_serwis = [this](const Bytes& service) { Odczyt_serwis(service); };
 

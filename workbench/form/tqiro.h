@@ -5,6 +5,7 @@
 #include "form/commands.h"
 #include "form/core.h"
 #include "form/languages.h"
+#include "form/launcher.h"
 #include "form/link.h"
 #include "form/link_calls.h"
 #include "form/live_view.h"
@@ -15,7 +16,7 @@ namespace qiro {
 
 class TQIRO : public LinkCalls {
 public:
-    TQIRO(const Variant& v, Env& env, const SourceTable& texts);
+    TQIRO(const Variant& v, Env& env, const SourceTable& texts, LaunchEnv* launch = nullptr);
     ~TQIRO() override;
     TQIRO(const TQIRO&) = delete;
     TQIRO& operator=(const TQIRO&) = delete;
@@ -29,6 +30,7 @@ public:
     LiveView liveView;
     Commands commands;
     Calibration calibration;
+    Launcher launcher;
 
     void rozlacz1Click();
 

@@ -5,6 +5,7 @@
 
 #include "codec/translation_table.h"
 #include "form/tqiro.h"
+#include "platform/launch_platform.h"
 #include "platform/qt_platform.h"
 #include "platform/termination.h"
 #include "ui/accessibility.h"
@@ -34,7 +35,8 @@ int runWorkbench(int argc, char** argv, const Variant& variant)
     }
 
     QtEnv env;
-    TQIRO q(variant, env.env, texts);
+    QtLaunchEnv launch;
+    TQIRO q(variant, env.env, texts, &launch.env);
     // A port that fails while open drops the link and says why.
     env.port.setErrorHandler([&q](const std::string& text) { q.link.portFailed(text); });
     QiroWindow window(q);

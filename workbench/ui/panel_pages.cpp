@@ -1,5 +1,6 @@
 // The instrument panel above the pages and the Panel Petrol page.
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -441,8 +442,12 @@ QWidget* QiroWindow::buildPanelPetrol()
         last->addWidget(corr);
     }
     last->addStretch();
-    if (w_.Dobor_Kelm_BitBtn.present)
-        fourth->addWidget(make(w_.Dobor_Kelm_BitBtn, page));
+    if (w_.Dobor_Kelm_BitBtn.present) {
+        auto* kelm = qobject_cast<QAbstractButton*>(make(w_.Dobor_Kelm_BitBtn, page));
+        fourth->addWidget(kelm);
+        connect(kelm, &QAbstractButton::clicked, this,
+                [this] { act([this] { q_.launcher.Dobor_Kelm_BitBtnClick(); }); });
+    }
     fourth->addStretch();
     if (w_.wykres_CheckBox.present) {
         auto* lock = make(w_.wykres_CheckBox, page);
