@@ -93,9 +93,16 @@ struct CheckBox : Control {
     bool checked = false;
 };
 
+struct RadioButton;
+// Radios of which the user checks one at a time.
+struct RadioGroup {
+    std::vector<RadioButton*> members;
+};
+
 struct RadioButton : Control {
     QIRO_CONTROL_CTOR(RadioButton, RadioButton)
     bool checked = false;
+    RadioGroup* group = nullptr;
 };
 
 struct ComboBox : Control {
@@ -166,9 +173,13 @@ struct Image : Control {
     std::string resource; // picture shown, by resource name
 };
 
+// How a gauge is drawn. A Dial carries the engine-speed bands; a Meter does not.
+enum class InstrumentStyle { Meter, Dial, VerticalBar, HorizontalBar, Thermometer, Readout };
+
 // Gauges of every kind: bars, meters, dials, thermometers, read-outs.
 struct Instrument : Control {
     QIRO_CONTROL_CTOR(Instrument, Instrument)
+    InstrumentStyle style = InstrumentStyle::Meter;
     double value = 0;
     double valueFrom = 0, valueTo = 100;
     std::string name1, name2, valueUnit;

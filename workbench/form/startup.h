@@ -8,8 +8,12 @@
 
 namespace qiro {
 
+class Handlers;
+
 class Startup {
 public:
+    // The handlers of this concern's controls, for the view to dispatch to.
+    void exposeHandlers(Handlers& h);
     Startup(Core& c, Languages& lang, std::function<void()> disconnect)
         : c_(c), lang_(lang), disconnect_(std::move(disconnect))
     {

@@ -14,8 +14,12 @@
 
 namespace qiro {
 
+class Handlers;
+
 class TQIRO : public LinkCalls {
 public:
+    // Every concern's handlers of its controls, for the view to dispatch to.
+    void exposeHandlers(Handlers& h);
     TQIRO(const Variant& v, Env& env, const SourceTable& texts, LaunchEnv* launch = nullptr);
     ~TQIRO() override;
     TQIRO(const TQIRO&) = delete;

@@ -25,6 +25,29 @@ Window::Window(const Variant& v)
     }
     tab_control.activePage = 0;
 
+    auto group = [](RadioGroup& g, std::vector<RadioButton*> members) {
+        g.members = std::move(members);
+        for (auto* r : g.members)
+            r->group = &g;
+    };
+    group(fuelKind, {&LPG_RadioButton, &CNG_RadioButton});
+    group(cylinderShown, {std::begin(cylinderRadios), std::end(cylinderRadios)});
+    group(oscilloscopeChannel, {&OSC_PETROL_LPG, &TEMP_LPG_RED, &RPM_LAMBDA1, &RPM_LAMBDA2});
+
+    using S = InstrumentStyle;
+    RPM_zegar.style = S::Dial;
+    TempWoda.style = TempGaz.style = S::Thermometer;
+    for (auto* i : {&RPM_Edit, &BATERY_vpp, &P_MAP_edit, &P1_MAP_edit})
+        i->style = S::Readout;
+    for (auto* i : {&gaz_na_benzyna, &lambda_1, &lambda_2, &Slala_P_MAP, &Skala_P1_MAP})
+        i->style = S::HorizontalBar;
+    for (auto* i : {&Skala_PB_time, &Skala_PB_time1, &Skala_PB_time2, &Skala_PB_time3,
+                    &Skala_PB_time4, &Skala_PB_time5, &Skala_PB_time6, &Skala_PB_time7,
+                    &Skala_PB_time8, &Skala_LPG_time, &Skala_LPG_time1})
+        i->style = S::VerticalBar;
+    for (auto* i : gasBars)
+        i->style = S::VerticalBar;
+
     RPM_LAMBDA1.caption = "RPM / LAMBDA 1[V]";
     RPM_LAMBDA2.caption = "RPM / LAMBDA 2[V]";
     Error_Led.caption = "*  *  *  E r r o r  *  *  *";

@@ -27,6 +27,7 @@ struct Window : ControlRegistry, FrameControls, PanelControls, InstrumentControl
 
     const Variant& variant;
     FormState form;
+    RadioGroup fuelKind, cylinderShown, oscilloscopeChannel;
 
     ControlRegistry& registry() { return *this; }
 

@@ -9,14 +9,15 @@
 #include "platform/qt_platform.h"
 #include "platform/termination.h"
 #include "ui/accessibility.h"
-#include "ui/main_window.h"
+#include "ui/view_host.h"
 
-static void initResources() { Q_INIT_RESOURCE(qiro); }
+static void initResources() {
+    Q_INIT_RESOURCE(qiro);
+}
 
 namespace qiro {
 
-int runWorkbench(int argc, char** argv, const Variant& variant)
-{
+int runWorkbench(int argc, char **argv, const Variant &variant) {
     initResources();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QIRO"));
@@ -29,22 +30,23 @@ int runWorkbench(int argc, char** argv, const Variant& variant)
     SourceTable texts;
     try {
         texts = parseSourceTable(loadResourceText(QStringLiteral(":/translations.tsv")));
-    } catch (const TableFormatError& e) {
+    } catch (const TableFormatError &e) {
         QMessageBox::critical(nullptr, QStringLiteral("QIRO"), QString::fromStdString(e.what()));
         return 1;
     }
 
     QtEnv env;
     QtLaunchEnv launch;
-    TQIRO q(variant, env.env, texts, &launch.env);
+    ViewHost host(variant, env.env, texts, &launch.env);
+    TQIRO &q = host.model();
     // A port that fails while open drops the link and says why.
-    env.port.setErrorHandler([&q](const std::string& text) { q.link.portFailed(text); });
-    QiroWindow window(q);
-    env.dialogs.setParent(&window);
-    closeOnTerminate(&window);
+    env.port.setErrorHandler([&host, &q](const std::string &text) {
+        host.afterCoreEvent([&] { q.link.portFailed(text); });
+    });
+    env.dialogs.setParent(&host.window());
+    closeOnTerminate(&host.window());
     q.startup.FormCreate();
-    window.sync();
-    window.show();
+    host.show();
     return app.exec();
 }
 
