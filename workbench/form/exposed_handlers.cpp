@@ -91,6 +91,7 @@ void TQIRO::exposeHandlers(Handlers &h) {
         if (item != &w.polacz && item != &w.rozlacz1)
             h.on(*item, Gesture::Click, [this, item] { link.zmien_port_COM(item); });
     h.on(w.Polacz_switch, Gesture::Click, [this] { link.Polacz_switchStatusChanged(true); });
+    h.on(w.Dobor_Kelm_BitBtn, Gesture::Click, [this] { launcher.Dobor_Kelm_BitBtnClick(); });
 }
 
 } // namespace qiro

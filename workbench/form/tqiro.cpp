@@ -2,13 +2,14 @@
 
 namespace qiro {
 
-TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts)
+TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts, LaunchEnv* launch)
     : core(v, env, texts), w(core.w), languages(core), startup(core, languages, [this] {
           rozlacz1Click();
       }),
       link(core, *this), settingsView(core), liveView(core),
       commands(core, link, settingsView), calibration(core, commands),
-      mapLink(core, link, commands), mapEditors(core, mapLink)
+      mapLink(core, link, commands), mapEditors(core, mapLink),
+      launcher(core, v.calculator ? launch : nullptr)
 {
     settingsView.Rysuj_mape = [this](std::string_view kind) { mapEditors.Rysuj_mape(kind); };
     startup.initKnotEditor = [this] { mapEditors.initialState(); };

@@ -5,6 +5,7 @@
 #include "form/commands.h"
 #include "form/core.h"
 #include "form/languages.h"
+#include "form/launcher.h"
 #include "form/link.h"
 #include "form/link_calls.h"
 #include "form/live_view.h"
@@ -21,7 +22,7 @@ class TQIRO : public LinkCalls {
 public:
     // Every concern's handlers of its controls, for the view to dispatch to.
     void exposeHandlers(Handlers& h);
-    TQIRO(const Variant& v, Env& env, const SourceTable& texts);
+    TQIRO(const Variant& v, Env& env, const SourceTable& texts, LaunchEnv* launch = nullptr);
     ~TQIRO() override;
     TQIRO(const TQIRO&) = delete;
     TQIRO& operator=(const TQIRO&) = delete;
@@ -37,6 +38,7 @@ public:
     Calibration calibration;
     MapLink mapLink;
     MapEditors mapEditors;
+    Launcher launcher;
 
     void rozlacz1Click();
 

@@ -5,6 +5,7 @@
 
 #include "codec/translation_table.h"
 #include "form/tqiro.h"
+#include "platform/launch_platform.h"
 #include "platform/qt_platform.h"
 #include "platform/termination.h"
 #include "ui/accessibility.h"
@@ -35,7 +36,8 @@ int runWorkbench(int argc, char **argv, const Variant &variant) {
     }
 
     QtEnv env;
-    ViewHost host(variant, env.env, texts);
+    QtLaunchEnv launch;
+    ViewHost host(variant, env.env, texts, &launch.env);
     TQIRO &q = host.model();
     // A port that fails while open drops the link and says why.
     env.port.setErrorHandler([&host, &q](const std::string &text) {

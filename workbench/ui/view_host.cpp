@@ -2,8 +2,8 @@
 
 namespace qiro {
 
-ViewHost::ViewHost(const Variant &v, Env &env, const SourceTable &texts)
-    : env_(env, notice_), q_(std::make_unique<TQIRO>(v, env_.env(), texts)),
+ViewHost::ViewHost(const Variant &v, Env &env, const SourceTable &texts, LaunchEnv *launch)
+    : env_(env, notice_), q_(std::make_unique<TQIRO>(v, env_.env(), texts, launch)),
       window_(std::make_unique<QiroWindow>(*q_)) {
     notice_.setListener([this] { window_->requestSync(); });
 }

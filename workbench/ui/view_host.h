@@ -14,7 +14,7 @@ namespace qiro {
 
 class ViewHost {
   public:
-    ViewHost(const Variant &v, Env &env, const SourceTable &texts);
+    ViewHost(const Variant &v, Env &env, const SourceTable &texts, LaunchEnv *launch = nullptr);
     ~ViewHost();
     TQIRO &model() { return *q_; }
     QiroWindow &window() { return *window_; }
