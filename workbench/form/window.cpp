@@ -10,6 +10,8 @@ Window::Window(const Variant& v)
     form.width = v.width;
     form.height = v.height;
     form.centered = v.smallScreenHandling; // the oldest build keeps its designed position
+    // Only the oldest build keeps the default border icons, minimise included.
+    form.minimizeIcon = !v.smallScreenHandling;
 
     // Pages in the build's order; pages of other builds are absent.
     for (auto* c : all())
@@ -103,7 +105,8 @@ Window::Window(const Variant& v)
     TypS.caption = "Typ 3";
     MAPGrid.present = v.mapGrid;
     const bool oldest = v.table == TableLayout::Old;
-    for (auto* c : {static_cast<Control*>(&Label26), static_cast<Control*>(&GroupBox20),
+    for (auto* c : {static_cast<Control*>(&ParametryOBD2), static_cast<Control*>(&Label26),
+                    static_cast<Control*>(&GroupBox20),
                     static_cast<Control*>(&GroupBox21), static_cast<Control*>(&Label25)})
         c->present = oldest;
     Instrument* perCylinder[] = {&Skala_PB_time1, &Skala_PB_time2, &Skala_PB_time3,

@@ -17,15 +17,20 @@ static void initResources() {
 
 namespace qiro {
 
-int runWorkbench(int argc, char **argv, const Variant &variant) {
-    initResources();
-    QApplication app(argc, argv);
+void setUpApplication() {
+    // The application's title only: a display name would be appended to the
+    // window's caption.
     QApplication::setApplicationName(QStringLiteral("QIRO"));
-    QApplication::setApplicationDisplayName(QStringLiteral("QIRO"));
     QFont f = QApplication::font();
     f.setPointSize(8);
     QApplication::setFont(f);
     installInstrumentAccessibility();
+}
+
+int runWorkbench(int argc, char **argv, const Variant &variant) {
+    initResources();
+    QApplication app(argc, argv);
+    setUpApplication();
 
     SourceTable texts;
     try {

@@ -153,6 +153,8 @@ void Binder::bind(Control &c, QWidget *w) {
                 QSignalBlocker block(e);
                 e->setText(qs(s.text));
             }
+            // White is the window colour the style already has.
+            setColor(w, QPalette::Base, s.color, s.color == Rgb{255, 255, 255});
             common(c, w);
         });
         break;
@@ -252,6 +254,9 @@ void Binder::bindAction(MenuItem &m, QAction *a) {
     pulls_.push_back([&m, a] {
         if (a->text() != plainCaption(m.caption))
             a->setText(plainCaption(m.caption));
+        // Only a ticked item draws its check mark; the others draw no box.
+        if (a->isCheckable() != m.checked)
+            a->setCheckable(m.checked);
         a->setChecked(m.checked);
         a->setVisible(m.visible && !m.removed);
         a->setEnabled(m.enabled);

@@ -197,6 +197,10 @@ InstrumentPanel::InstrumentPanel(WidgetFactory &f, QWidget *panel, QVBoxLayout *
     // The banner runs across the window above the pages.
     auto *err = f.make(w.Error_Led, panel);
     err->setMinimumHeight(24);
+    // Its place stays while it is hidden, so nothing moves when it comes.
+    QSizePolicy keep = err->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    err->setSizePolicy(keep);
     QFont bold = err->font();
     bold.setBold(true);
     err->setFont(bold);

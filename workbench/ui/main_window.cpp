@@ -1,5 +1,7 @@
 #include "ui/main_window.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -39,7 +41,7 @@ QiroWindow::QiroWindow(TQIRO &q, QWidget *parent)
     : QMainWindow(parent), q_(q), w_(q.w), factory_(q.w, binder_) {
     q_.exposeHandlers(handlers_);
     syncTimer_.setSingleShot(true);
-    syncTimer_.setInterval(0);
+    syncTimer_.setTimerType(Qt::PreciseTimer);
     connect(&syncTimer_, &QTimer::timeout, this, &QiroWindow::sync);
     setObjectName("TQIRO");
     setWindowIcon(QIcon(":/pictures/icon.png"));
@@ -56,6 +58,9 @@ QiroWindow::QiroWindow(TQIRO &q, QWidget *parent)
 
     tabs_ = new QTabWidget(panel);
     tabs_->setDocumentMode(true);
+    // Every tab stays in view: long captions are shortened, never scrolled.
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setElideMode(Qt::ElideRight);
     tabs_->setAccessibleName(QStringLiteral("tab_control"));
     outer->addWidget(tabs_, 1);
     buildPages();
@@ -98,8 +103,13 @@ void QiroWindow::act(const std::function<void()> &handler) {
 }
 
 void QiroWindow::requestSync() {
-    if (!syncTimer_.isActive())
-        syncTimer_.start();
+    // The first change after a quiet spell shows at once; those that follow
+    // within a few milliseconds (the chunks of one reply) share one sync.
+    constexpr qint64 kMergeMs = 16;
+    if (syncTimer_.isActive())
+        return;
+    const qint64 since = sinceSync_.isValid() ? sinceSync_.elapsed() : kMergeMs;
+    syncTimer_.start(int(std::max<qint64>(0, kMergeMs - since)));
 }
 
 void QiroWindow::followFocusRequests() {
@@ -119,6 +129,7 @@ void QiroWindow::followFocusRequests() {
 
 void QiroWindow::sync() {
     syncTimer_.stop();
+    sinceSync_.start();
     binder_.sync();
     if (windowTitle() != qs(w_.form.caption))
         setWindowTitle(qs(w_.form.caption));
@@ -174,6 +185,8 @@ bool QiroWindow::event(QEvent *e) {
         q_.startup.FormPaint();
         if (w_.form.left != lastLeft_ || w_.form.top != lastTop_)
             applyGeometry();
+        else if (w_.form.pinned && pos() != QPoint(w_.form.left, w_.form.top))
+            move(w_.form.left, w_.form.top);
     }
     return QMainWindow::event(e);
 }
@@ -198,7 +211,6 @@ void QiroWindow::buildMenus() {
                 continue;
             auto *a = m->addAction(QString());
             factory_.adoptAction(*item, a);
-            a->setCheckable(true);
         }
     };
     addMenu(w_.Pliki1, w_.Pliki1Menu);

@@ -4,6 +4,7 @@
 // to date after each act of the user and, merged by one single-shot timer,
 // after each change the core reports; idle, it does nothing.
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTimer>
 #include <functional>
@@ -52,6 +53,7 @@ class QiroWindow : public QMainWindow {
     std::unique_ptr<Wiring> wiring_;
     QTabWidget *tabs_ = nullptr;
     QTimer syncTimer_;
+    QElapsedTimer sinceSync_;
     bool closing_ = false;
     int lastLeft_ = -1, lastTop_ = -1;
 };

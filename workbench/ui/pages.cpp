@@ -153,11 +153,14 @@ OtherPage::OtherPage(WidgetFactory &f, TabSheet &t) {
     auto *l = new QVBoxLayout(page);
     if (&t == &w.TabSheet8 && w.variant.decode.largeBarsShown)
         l->addWidget(cylinderBars(f, page), 1);
-    if (&t == &w.ParametryOBD2) {
-        l->addWidget(f.make(w.Label26, page));
-        l->addWidget(f.make(w.GroupBox20, page));
-        l->addWidget(f.make(w.GroupBox21, page));
-        l->addWidget(f.make(w.Label25, page));
+    if (&t == &w.TabSheet6) {
+        auto *obd = f.make<QGroupBox>(w.ParametryOBD2, page);
+        auto *ol = new QVBoxLayout(obd);
+        ol->addWidget(f.make(w.Label26, obd));
+        ol->addWidget(f.make(w.GroupBox20, obd));
+        ol->addWidget(f.make(w.GroupBox21, obd));
+        ol->addWidget(f.make(w.Label25, obd));
+        l->addWidget(obd);
     }
     l->addStretch();
 }

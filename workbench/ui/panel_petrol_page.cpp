@@ -1,5 +1,8 @@
 // The Panel Petrol page: the controller's settings.
 
+#include <algorithm>
+#include <vector>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -10,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "form/calibration.h"
 #include "ui/instruments.h"
 #include "ui/pages.h"
 
@@ -21,6 +25,8 @@ QString qs(const std::string &s) {
 } // namespace
 
 namespace {
+constexpr int kDial = 64; // a setting dial's side in the narrow builds
+
 QWidget *spinRow(WidgetFactory &f, QGridLayout *g, int row, Label *label, SpinEdit &spin,
                  QWidget *parent) {
     auto *field = f.make(spin, parent);
@@ -116,15 +122,30 @@ PanelPetrolPage::PanelPetrolPage(WidgetFactory &f) {
             if (!spin->present)
                 continue;
             if (dials) {
-                // Two dials a row, each under its label where the build has one.
-                auto *d = f.make(*spin, gb);
-                d->setFixedSize(84, 84);
+                // Two dials a row, each under its caption: its label where the
+                // build has one, else the dial's own name.
+                auto *d = static_cast<SettingDial *>(f.make(*spin, gb));
+                d->setFixedSize(kDial, kDial);
+                QLabel *l = nullptr;
                 if (label && label->present) {
-                    auto *l = f.make<QLabel>(*label, gb);
-                    l->setAlignment(Qt::AlignCenter);
-                    setBuddy(l, d);
-                    grid->addWidget(l, r, c, Qt::AlignHCenter | Qt::AlignBottom);
+                    l = f.make<QLabel>(*label, gb);
+                } else {
+                    // A dial without a name of its own takes the name line of
+                    // the unit label it stands for; it shows its unit itself.
+                    l = new QLabel(gb);
+                    const QString fallback =
+                        label ? qs(label->caption).split('\n').last().trimmed() : QString();
+                    f.binder.add([l, d, fallback] {
+                        const QString t = d->nameText().isEmpty() ? fallback : d->nameText();
+                        if (l->text() != t)
+                            l->setText(t);
+                    });
                 }
+                l->setAlignment(Qt::AlignCenter);
+                l->setWordWrap(true);
+                l->setMaximumWidth(2 * kDial);
+                setBuddy(l, d);
+                grid->addWidget(l, r, c, Qt::AlignHCenter | Qt::AlignBottom);
                 grid->addWidget(d, r + 1, c, Qt::AlignHCenter);
                 if (++c == 2) {
                     c = 0;
@@ -183,44 +204,61 @@ PanelPetrolPage::PanelPetrolPage(WidgetFactory &f) {
     top->addLayout(fourth);
     fourth->addWidget(toGas);
 
-    // Level group: LEDs with the calibration voltage of each step beside them.
+    // Level group: the reserve LED with the sensor reading, then the four
+    // level LEDs in a row, each with its calibration voltage beside it.
     auto *level = f.make<QGroupBox>(w.GroupBox18, page);
     auto *lg = new QGridLayout(level);
     compact(lg);
+    lg->setHorizontalSpacing(2);
     auto *reserve = f.make(w.Rezerwa_led_panel, level);
-    reserve->setFixedSize(20, 20);
+    reserve->setFixedSize(18, 18);
     reserve->setAccessibleName(QStringLiteral("Rezerwa"));
     lg->addWidget(reserve, 0, 0);
-    for (int i = 0; i < 4; ++i) {
-        auto *led = f.make(*w.levelLedsPanel[i], level);
-        led->setFixedSize(20, 20);
-        led->setAccessibleName(QStringLiteral("Poziom %1").arg(i + 1));
-        lg->addWidget(led, i + 1, 0);
-        auto *edit = f.make<QLineEdit>(*w.levelVoltages[i], level);
-        edit->setReadOnly(true); // adjusted with the slider only
-        edit->setAccessibleName(QStringLiteral("U %1 [V]").arg(i + 1));
-        edit->setMaximumWidth(48);
-        lg->addWidget(edit, i + 1, 1);
-    }
-    // The calibration slider, shown while an edit is being adjusted.
-    auto *adjust = f.make(w.Ch_U_LPG_changer, level);
-    adjust->setAccessibleName(QStringLiteral("U [V]"));
-    adjust->setMinimumHeight(80);
-    lg->addWidget(adjust, 1, 2, 4, 1);
     auto *readLabel = f.make<QLabel>(w.Label16, level);
     auto *reading = f.make(w.U_zbiornika, level);
     static_cast<QLineEdit *>(reading)->setReadOnly(true);
-    reading->setMaximumWidth(48);
+    reading->setMaximumWidth(44);
     setBuddy(readLabel, reading);
-    lg->addWidget(readLabel, 0, 1);
-    lg->addWidget(reading, 0, 2);
+    lg->addWidget(readLabel, 0, 1, 1, 5, Qt::AlignRight);
+    lg->addWidget(reading, 0, 6, 1, 2);
+    std::vector<QLineEdit *> edits;
+    for (int i = 0; i < 4; ++i) {
+        auto *led = f.make(*w.levelLedsPanel[i], level);
+        led->setFixedSize(18, 18);
+        led->setAccessibleName(QStringLiteral("Poziom %1").arg(i + 1));
+        lg->addWidget(led, 1, 2 * i);
+        auto *edit = f.make<QLineEdit>(*w.levelVoltages[i], level);
+        edit->setReadOnly(true); // adjusted with the slider only
+        edit->setAccessibleName(QStringLiteral("U %1 [V]").arg(i + 1));
+        edit->setFixedWidth(38);
+        lg->addWidget(edit, 1, 2 * i + 1);
+        edits.push_back(edit);
+    }
     auto *typeLabel = f.make<QLabel>(w.Label17, level);
     auto *type = f.make(w.Rodz_czuj_LPG, level);
     setBuddy(typeLabel, type);
-    lg->addWidget(typeLabel, 5, 0, 1, 3);
-    lg->addWidget(type, 6, 0, 1, 3);
-    lg->setRowStretch(7, 1);
-    fourth->addWidget(level);
+    lg->addWidget(typeLabel, 2, 0, 1, 4);
+    lg->addWidget(type, 2, 4, 1, 4);
+    // The calibration slider lies outside the group, over the page, shown
+    // while an edit is being adjusted, just below that edit.
+    auto *adjust = f.make(w.Ch_U_LPG_changer, page);
+    adjust->setAccessibleName(QStringLiteral("U [V]"));
+    adjust->setFixedSize(22, 64);
+    f.binder.add([&w, adjust, edits, page] {
+        if (!adjust->isVisibleTo(page))
+            return;
+        for (int i = 0; i < 4; ++i) {
+            if (w.levelVoltages[i]->color != Calibration::kAdjustMark)
+                continue;
+            QWidget *e = edits[i];
+            const QPoint below = e->mapTo(page, QPoint(e->width() / 2, e->height() + 1));
+            const int top = std::min(below.y(), page->height() - adjust->height());
+            adjust->move(below.x() - adjust->width() / 2, top);
+            adjust->raise();
+        }
+    });
+    // Near the top of its column, so the slider has room below the edits.
+    fourth->insertWidget(0, level);
 
     QVBoxLayout *last = third;
     if (w.Panel_korekta.present) {
