@@ -1,19 +1,22 @@
 #pragma once
 // The main window: its state and every concern's handlers.
 
+#include "form/adaptation.h"
 #include "form/calibration.h"
 #include "form/commands.h"
 #include "form/core.h"
+#include "form/curves.h"
 #include "form/languages.h"
 #include "form/link.h"
 #include "form/link_calls.h"
 #include "form/live_view.h"
+#include "form/oscilloscope.h"
 #include "form/settings_view.h"
 #include "form/startup.h"
 
 namespace qiro {
 
-class TQIRO : public LinkCalls {
+class TQIRO : public LinkCalls, public AdaptationPeers {
 public:
     TQIRO(const Variant& v, Env& env, const SourceTable& texts);
     ~TQIRO() override;
@@ -29,6 +32,9 @@ public:
     LiveView liveView;
     Commands commands;
     Calibration calibration;
+    Oscilloscope oscilloscope;
+    Curves curves;
+    Adaptation adaptation;
 
     void rozlacz1Click();
 
@@ -40,6 +46,12 @@ public:
     void Zapis1ClickNoSender() override;
     Bytes completeServiceWrite(const Bytes& raw) override;
     void clearOscilloscopeChannels() override;
+    void linkDropped() override;
+
+    // What the adaptation asks of the service page and the map.
+    void stampAdaptationDates() override;
+    void przelicznikChange() override;
+    int correctionMapValue(int mapIndex) const override;
 };
 
 } // namespace qiro

@@ -70,6 +70,8 @@ QWidget* QiroWindow::buildAdaptation()
     buttons->addWidget(make(w_.Button_stop, page));
     buttons->addStretch();
     l->addLayout(buttons);
+    l->addWidget(make(w_.Adaptacja_progres, page));
+    l->addWidget(make(w_.Adaptacja_info, page));
     l->addStretch();
     return page;
 }
@@ -207,9 +209,11 @@ QWidget* QiroWindow::buildOscilloscope()
     l->addWidget(make(w_.TEMP_LPG_RED, page), 1, 0);
     l->addWidget(make(w_.RPM_LAMBDA1, page), 2, 0);
     l->addWidget(make(w_.RPM_LAMBDA2, page), 3, 0);
+    l->addWidget(make(w_.OSC_MAP_P1, page), 4, 0);
+    l->addWidget(make(w_.Oscyloskop, page), 5, 0, 1, 2);
     l->addWidget(make(w_.Label6, page), 0, 1);
     l->addWidget(make(w_.Label5, page), 1, 1);
-    l->setRowStretch(4, 1);
+    l->setRowStretch(5, 1);
     return page;
 }
 
