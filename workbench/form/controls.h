@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "codec/trace.h"
+
 namespace qiro {
 
 struct Rgb {
@@ -43,7 +45,7 @@ public:
     enum class Kind {
         Label, Panel, GroupBox, Button, CheckBox, RadioButton, ComboBox, Edit, SpinEdit, Memo,
         MenuItem, TabSheet, TabControl, StatusBar, ToggleSwitch, Image, Instrument, Led, Grid,
-        Chart, Series, Slider, Other
+        Chart, Series, Slider, ProgressBar, Trend, Other
     };
     Control(ControlRegistry& reg, std::string name, Kind kind) : name_(std::move(name)), kind_(kind)
     {
@@ -153,6 +155,7 @@ struct TabControl : Control {
     QIRO_CONTROL_CTOR(TabControl, TabControl)
     std::vector<TabSheet*> pages; // page order, hidden tabs included
     int activePage = 0;
+    bool dragAutomatic = false; // a left click starts a drag and no longer changes the page
 };
 
 struct StatusPanel {
@@ -305,6 +308,17 @@ struct Slider : Control {
     QIRO_CONTROL_CTOR(Slider, Slider)
     int value = 0, min = 0, max = 100;
     std::string name1, name2;
+};
+
+struct ProgressBar : Control {
+    QIRO_CONTROL_CTOR(ProgressBar, ProgressBar)
+    int min = 0, max = 100, step = 1, position = 0;
+};
+
+// The two-channel scrolling trace of the oscilloscope page.
+struct MiniTrend : Control {
+    QIRO_CONTROL_CTOR(MiniTrend, Trend)
+    trace::Trace trend;
 };
 
 #undef QIRO_CONTROL_CTOR

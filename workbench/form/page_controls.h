@@ -13,6 +13,8 @@ struct PageControls {
     QIRO_CTL(Label, Label28);
     QIRO_CTL(Button, Button_start);
     QIRO_CTL(Button, Button_stop);
+    QIRO_CTL(ProgressBar, Adaptacja_progres);
+    QIRO_CTL(Label, Adaptacja_info);
 
     // Mapa
     QIRO_CTL(TabControl, PageControl1);
@@ -57,6 +59,8 @@ struct PageControls {
     QIRO_CTL(RadioButton, RPM_LAMBDA2);
     QIRO_CTL(RadioButton, OSC_PETROL_LPG);
     QIRO_CTL(RadioButton, TEMP_LPG_RED);
+    QIRO_CTL(RadioButton, OSC_MAP_P1);
+    QIRO_CTL(MiniTrend, Oscyloskop);
     QIRO_CTL(Label, Label5);
     QIRO_CTL(Label, Label6);
 

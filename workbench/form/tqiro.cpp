@@ -9,10 +9,14 @@ TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts, LaunchEnv* la
       link(core, *this), settingsView(core), liveView(core),
       commands(core, link, settingsView), calibration(core, commands),
       mapLink(core, link, commands), mapEditors(core, mapLink),
-      launcher(core, v.calculator ? launch : nullptr)
+      launcher(core, v.calculator ? launch : nullptr), oscilloscope(core), curves(core),
+      adaptation(core, link, commands, *this)
 {
     settingsView.Rysuj_mape = [this](std::string_view kind) { mapEditors.Rysuj_mape(kind); };
     startup.initKnotEditor = [this] { mapEditors.initialState(); };
+    liveView.feedOscilloscope = [this] { oscilloscope.feed(); };
+    liveView.feedCurves = [this](const live::Frame& f) { curves.feed(f); };
+    liveView.recordAdaptationSamples = [this](const live::Frame& f) { adaptation.record(f); };
     settingsView.Odczyt_serwis = [this](const Bytes& service) { Odczyt_serwis(service); };
 
     core.Timer_Count->setCallback([this] { link.Timer_CountTimer(); });
@@ -46,10 +50,18 @@ void TQIRO::Ustaw_wersja(const std::string& generation) { settingsView.Ustaw_wer
 void TQIRO::Zapis1ClickNoSender() {}
 Bytes TQIRO::completeServiceWrite(const Bytes& raw) { return raw; }
 
-void TQIRO::clearOscilloscopeChannels()
+void TQIRO::clearOscilloscopeChannels() { oscilloscope.clearLambdaPairs(); }
+void TQIRO::linkDropped() { adaptation.linkDropped(); }
+
+// Filled in by the service concern.
+void TQIRO::stampAdaptationDates() {}
+void TQIRO::przelicznikChange() {}
+
+int TQIRO::correctionMapValue(int mapIndex) const
 {
-    w.RPM_LAMBDA1.checked = false;
-    w.RPM_LAMBDA2.checked = false;
+    if (mapIndex < 1 || mapIndex > int(core.Correction_map.size()))
+        return 0;
+    return core.Correction_map[std::size_t(mapIndex - 1)].value;
 }
 
 } // namespace qiro

@@ -1,9 +1,11 @@
 #pragma once
 // The main window: its state and every concern's handlers.
 
+#include "form/adaptation.h"
 #include "form/calibration.h"
 #include "form/commands.h"
 #include "form/core.h"
+#include "form/curves.h"
 #include "form/languages.h"
 #include "form/launcher.h"
 #include "form/link.h"
@@ -11,6 +13,7 @@
 #include "form/live_view.h"
 #include "form/map_editors.h"
 #include "form/map_link.h"
+#include "form/oscilloscope.h"
 #include "form/settings_view.h"
 #include "form/startup.h"
 
@@ -18,7 +21,7 @@ namespace qiro {
 
 class Handlers;
 
-class TQIRO : public LinkCalls {
+class TQIRO : public LinkCalls, public AdaptationPeers {
 public:
     // Every concern's handlers of its controls, for the view to dispatch to.
     void exposeHandlers(Handlers& h);
@@ -39,6 +42,9 @@ public:
     MapLink mapLink;
     MapEditors mapEditors;
     Launcher launcher;
+    Oscilloscope oscilloscope;
+    Curves curves;
+    Adaptation adaptation;
 
     void rozlacz1Click();
 
@@ -50,6 +56,12 @@ public:
     void Zapis1ClickNoSender() override;
     Bytes completeServiceWrite(const Bytes& raw) override;
     void clearOscilloscopeChannels() override;
+    void linkDropped() override;
+
+    // What the adaptation asks of the service page and the map.
+    void stampAdaptationDates() override;
+    void przelicznikChange() override;
+    int correctionMapValue(int mapIndex) const override;
 };
 
 } // namespace qiro

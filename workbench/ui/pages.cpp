@@ -32,6 +32,8 @@ AdaptationPage::AdaptationPage(WidgetFactory &f) {
     buttons->addWidget(f.make(w.Button_stop, page));
     buttons->addStretch();
     l->addLayout(buttons);
+    l->addWidget(f.make(w.Adaptacja_progres, page));
+    l->addWidget(f.make(w.Adaptacja_info, page));
     l->addStretch();
 }
 
@@ -65,9 +67,11 @@ OscilloscopePage::OscilloscopePage(WidgetFactory &f) {
     l->addWidget(f.make(w.TEMP_LPG_RED, page), 1, 0);
     l->addWidget(f.make(w.RPM_LAMBDA1, page), 2, 0);
     l->addWidget(f.make(w.RPM_LAMBDA2, page), 3, 0);
+    l->addWidget(f.make(w.OSC_MAP_P1, page), 4, 0);
+    l->addWidget(f.make(w.Oscyloskop, page), 5, 0, 1, 2);
     l->addWidget(f.make(w.Label6, page), 0, 1);
     l->addWidget(f.make(w.Label5, page), 1, 1);
-    l->setRowStretch(4, 1);
+    l->setRowStretch(5, 1);
 }
 
 ServicePage::ServicePage(WidgetFactory &f) {
