@@ -142,6 +142,9 @@ void BM_CurvesFrameToPainted(benchmark::State &state) {
     std::vector<double> ms;
     int i = 0;
     for (auto _ : state) {
+        // Frames come a poll period apart: the view shows the first change after a
+        // quiet spell at once, not merged with the one before.
+        settle(25);
         watch.painted = false;
         const Bytes f = curveFrame(sampleIndex(rebuild, i), i);
         ++i;
@@ -164,7 +167,7 @@ BENCHMARK(BM_CurvesFrameToPainted)
     ->Arg(0)
     ->Arg(1)
     ->ArgName("rebuild")
-    ->Iterations(300)
+    ->Iterations(200)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
