@@ -59,8 +59,8 @@ struct Rig {
         : q(std::make_unique<TQIRO>(v, fake.env, test::shippedTexts()))
     {
         q->startup.FormCreate();
-        q->core.Controller_generation = "ver_2";
-        q->Ustaw_wersja("ver_2");
+        q->core.Controller_generation = Generation::ver_2;
+        q->settingsView.Ustaw_wersja(Generation::ver_2);
     }
     test::FakeEnv fake;
     std::unique_ptr<TQIRO> q;
@@ -74,7 +74,7 @@ void BM_LiveDecode(benchmark::State& state)
         frames.push_back(liveFrame(i));
     std::size_t i = 0;
     for (auto _ : state)
-        rig.q->Pokaz_parametry(frames[i++ % frames.size()]);
+        rig.q->liveView.Pokaz_parametry(frames[i++ % frames.size()]);
 }
 BENCHMARK(BM_LiveDecode);
 
@@ -83,7 +83,7 @@ void BM_SettingsDecodeWithMap(benchmark::State& state)
     Rig rig;
     const Bytes block = settingsBlock();
     for (auto _ : state)
-        rig.q->Pokaz_ustawienia(block);
+        rig.q->settingsView.Pokaz_ustawienia(block);
 }
 BENCHMARK(BM_SettingsDecodeWithMap);
 
@@ -97,7 +97,7 @@ void BM_LiveDecodeAndView(benchmark::State& state)
         frames.push_back(liveFrame(i));
     std::size_t i = 0;
     for (auto _ : state) {
-        rig.q->Pokaz_parametry(frames[i++ % frames.size()]);
+        rig.q->liveView.Pokaz_parametry(frames[i++ % frames.size()]);
         view.sync();
     }
 }
@@ -110,7 +110,7 @@ void BM_SettingsDecodeAndView(benchmark::State& state)
     view.sync();
     const Bytes block = settingsBlock();
     for (auto _ : state) {
-        rig.q->Pokaz_ustawienia(block);
+        rig.q->settingsView.Pokaz_ustawienia(block);
         view.sync();
     }
 }

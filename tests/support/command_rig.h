@@ -77,7 +77,7 @@ struct CommandRig : WindowHarness {
         fake.port.deliver(scrambled(block));
         tick();
         settle();
-        ASSERT_TRUE(cmd().linkUp());
+        ASSERT_TRUE(q->link.linkUp());
         ASSERT_TRUE(queued().empty());
     }
 
@@ -99,7 +99,7 @@ struct CommandRig : WindowHarness {
     {
         std::vector<Bytes> sent;
         for (int i = 0; i < rounds; ++i) {
-            if (queued().empty() && core().Link_state == "count")
+            if (queued().empty() && q->link.state() == LinkState::count)
                 break;
             const std::size_t before = fake.port.writes.size();
             tick();
@@ -124,12 +124,13 @@ struct CommandRig : WindowHarness {
     std::vector<Bytes> queued()
     {
         std::vector<Bytes> out;
-        const auto& q = core().Command_queue;
-        if (q[0].size() >= 2)
-            out.emplace_back(q[0].begin() + 1, q[0].end() - 1);
-        for (int i = 1; i < 3; ++i)
-            if (!q[i].empty())
-                out.push_back(q[i]);
+        const auto& queue = q->link.queue();
+        const Bytes& pending = queue.pending();
+        if (pending.size() >= 2)
+            out.emplace_back(pending.begin() + 1, pending.end() - 1);
+        for (const auto* slot : {&queue.next(), &queue.afterNext()})
+            if (!slot->empty())
+                out.push_back(slot->command());
         return out;
     }
 };

@@ -6,10 +6,12 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "form/env.h"
+#include "link/link_state.h"
 
 namespace qiro::test {
 
@@ -222,3 +224,9 @@ struct FakeEnv {
 };
 
 } // namespace qiro::test
+
+namespace qiro::link {
+// Readable names in test failures.
+inline void PrintTo(LinkState s, std::ostream* os) { *os << "LinkState::" << name(s); }
+inline void PrintTo(Generation g, std::ostream* os) { *os << "Generation::" << name(g); }
+} // namespace qiro::link

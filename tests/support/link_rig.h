@@ -14,12 +14,16 @@
 
 namespace qiro::test {
 
-// The window with its decoders replaced by a record of what the link handed them.
-struct LinkRecordingWindow : TQIRO {
-    using TQIRO::TQIRO;
+// The window with the concerns behind the link replaced by a record of what the
+// link handed them.
+struct LinkRecordingWindow : LinkEvents, TQIRO {
+    LinkRecordingWindow(const Variant& v, Env& env, const SourceTable& texts)
+        : TQIRO(v, env, texts, static_cast<LinkEvents&>(*this))
+    {
+    }
     std::vector<std::string> calls;
     std::vector<Bytes> handed; // argument of each decode call
-    std::vector<std::string> generations;
+    std::vector<Generation> generations;
     int saves = 0;
 
     void Pokaz_ustawienia(const Bytes& b) override { record("Pokaz_ustawienia", b); }
@@ -29,7 +33,7 @@ struct LinkRecordingWindow : TQIRO {
         record("Pokaz_parametry", b);
         w.Actual_errors_Memo.lines.clear(); // as the live decode rewrites the list
     }
-    void Ustaw_wersja(const std::string& g) override { generations.push_back(g); }
+    void Ustaw_wersja(Generation g) override { generations.push_back(g); }
     void Zapis1ClickNoSender() override { ++saves; }
     // Marks a rebuilt service write with a trailing 0xEE.
     Bytes completeServiceWrite(const Bytes& raw) override
@@ -37,6 +41,11 @@ struct LinkRecordingWindow : TQIRO {
         Bytes r = raw;
         r.push_back(0xEE);
         return r;
+    }
+    void clearOscilloscopeChannels() override
+    {
+        w.RPM_LAMBDA1.checked = false;
+        w.RPM_LAMBDA2.checked = false;
     }
     void record(const char* name, const Bytes& b)
     {
@@ -98,11 +107,9 @@ struct LinkRig {
         q->calls.clear();
         q->handed.clear();
     }
-    void queue(const Bytes& cmd, int retries = 5, const Bytes& next = {},
-               const Bytes& afterNext = {})
+    void queue(const Bytes& cmd, int retries = 5, link::Slot next = {}, link::Slot afterNext = {})
     {
-        c().Retry_counter = retries;
-        link().Dodaj_rozkaz(cmd, next, afterNext);
+        link().Dodaj_rozkaz(retries, cmd, std::move(next), std::move(afterNext));
     }
     // Every write, lead byte checked and stripped, unscrambled.
     std::vector<Bytes> frames() const
@@ -118,7 +125,7 @@ struct LinkRig {
         return out;
     }
     Bytes lastFrame() const { return frames().empty() ? Bytes{} : frames().back(); }
-    bool down() { return c().Link_state.empty() && !fake.port.opened; }
+    bool down() { return link().state() == LinkState::none && !fake.port.opened; }
 };
 
 } // namespace qiro::test

@@ -76,8 +76,7 @@ protected:
     }
     bool connected() const
     {
-        const auto& s = q->core.Link_state;
-        return s == "count" || s == "read_count" || s == "read_count_1";
+        return link::connected(q->link.state());
     }
     // Waits for n more polls answered than now.
     bool polls(std::size_t n)

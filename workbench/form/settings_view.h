@@ -5,7 +5,7 @@
 // never queues a command.
 
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,28 +17,31 @@ namespace settings {
 class Block;
 }
 
+// What the settings view hands on to the concerns that follow it.
+class SettingsViewEvents {
+public:
+    virtual ~SettingsViewEvents() = default;
+    // The service concern takes the 65 service bytes (fewer from a short block).
+    virtual void Odczyt_serwis(const Bytes& service) = 0;
+    // The full map redraw also refreshes the knot chart and the grid.
+    virtual void refreshMapEditors() = 0;
+};
+
 class SettingsView {
 public:
-    explicit SettingsView(Core& c);
+    SettingsView(Core& c, SettingsViewEvents& events);
 
     // Keeps the block as the current Settings_block, then shows it.
     void Pokaz_ustawienia(const Bytes& block);
     // Shows the current Settings_block.
     void Pokaz_ustawienia();
-    // "ver_1" or "ver_2"; any other text changes nothing.
-    void Ustaw_wersja(const std::string& generation);
+    // ver_1 or ver_2; none changes nothing.
+    void Ustaw_wersja(Generation generation);
     // The user chose a cylinder count: the block takes the new count and mask
-    // locally and is shown again.
-    void Sel_cylChange();
+    // locally and is shown again. Returns the count's code for the controller.
+    std::optional<std::uint8_t> Sel_cylChange();
     // Redraws the correction map; the kind "E" is the chart editor's own redraw.
     void Rysuj_mape(std::string_view kind);
-
-    // The service concern takes the 65 service bytes (fewer from a short block).
-    std::function<void(const Bytes&)> Odczyt_serwis;
-    // Queues the cylinder-count command for Sel_cylChange (command 0x1B and its code).
-    std::function<void(std::uint8_t code)> sendCylinderCount;
-    // The full redraw also refreshes the knot chart and the grid.
-    std::function<void()> refreshMapEditors;
 
 private:
     std::vector<Control*> secondGenerationControls() const;
@@ -57,6 +60,7 @@ private:
 
     Core& c_;
     Window& w_;
+    SettingsViewEvents& events_;
 };
 
 // The map charts' "MAP [kPa]" axis follows the engine type: 256 turbo, else 100.

@@ -48,17 +48,12 @@ void Startup::FormCreate()
     if (smallScreen())
         c_.w.form.minimizeIcon = false;
 
-    for (auto& slot : c_.Command_queue)
-        slot.clear();
-    c_.Link_state.clear();
-    c_.Receive_buffer.clear();
+    link_.reset();
     c_.Adaptation_step = -1;
-    c_.Last_command = -1;
 
     buildPortMenu();
 
     c_.env.port.close();
-    c_.Connect_attempts = 5;
 
     loadPortSettings();
     for (auto* item : c_.w.PortCOMMenu.items)
@@ -162,7 +157,7 @@ void Startup::FormClose()
     c_.Timer_Czekaj_na_odczyt->stop();
     c_.Timer_Count->stop();
     c_.env.port.close();
-    disconnect_();
+    link_.rozlacz1Click();
 }
 
 void Startup::Exit1Click() { c_.w.form.closeRequested = true; }

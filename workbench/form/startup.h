@@ -1,19 +1,15 @@
 #pragma once
 // Creating, painting and closing the main window; the Info tab's links.
 
-#include <functional>
-
 #include "form/core.h"
 #include "form/languages.h"
+#include "form/link.h"
 
 namespace qiro {
 
 class Startup {
 public:
-    Startup(Core& c, Languages& lang, std::function<void()> disconnect)
-        : c_(c), lang_(lang), disconnect_(std::move(disconnect))
-    {
-    }
+    Startup(Core& c, Languages& lang, Link& link) : c_(c), lang_(lang), link_(link) {}
 
     void FormCreate();
     void FormPaint();
@@ -34,7 +30,7 @@ private:
 
     Core& c_;
     Languages& lang_;
-    std::function<void()> disconnect_;
+    Link& link_;
 };
 
 } // namespace qiro

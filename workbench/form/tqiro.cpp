@@ -2,15 +2,51 @@
 
 namespace qiro {
 
-TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts)
-    : core(v, env, texts), w(core.w), languages(core), startup(core, languages, [this] {
-          rozlacz1Click();
-      }),
-      link(core, *this), settingsView(core), liveView(core),
-      commands(core, link, settingsView), calibration(core, commands)
-{
-    settingsView.Odczyt_serwis = [this](const Bytes& service) { Odczyt_serwis(service); };
+// Every event one concern raises for the others, routed here and nowhere else.
+class TQIRO::Events final : public LinkEvents, public SettingsViewEvents, public LiveViewEvents {
+public:
+    explicit Events(TQIRO& q) : q_(q) {}
 
+    // From the link
+    void Pokaz_ustawienia(const Bytes& block) override { q_.settingsView.Pokaz_ustawienia(block); }
+    void Odczyt_serwis(const Bytes&) override {}
+    void Pokaz_parametry(const Bytes& frame) override { q_.liveView.Pokaz_parametry(frame); }
+    void Ustaw_wersja(Generation g) override { q_.settingsView.Ustaw_wersja(g); }
+    void Zapis1ClickNoSender() override {}
+    Bytes completeServiceWrite(const Bytes& raw) override { return raw; }
+    void clearOscilloscopeChannels() override
+    {
+        q_.w.RPM_LAMBDA1.checked = false;
+        q_.w.RPM_LAMBDA2.checked = false;
+    }
+
+    // From the settings view
+    void refreshMapEditors() override {}
+
+    // From the live view
+    void feedOscilloscope() override {}
+    void feedCurves(const live::Frame&) override {}
+    void recordAdaptationSamples(const live::Frame&) override {}
+
+private:
+    TQIRO& q_;
+};
+
+TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts) : TQIRO(v, env, texts, nullptr)
+{
+}
+
+TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts, LinkEvents& linkEvents)
+    : TQIRO(v, env, texts, &linkEvents)
+{
+}
+
+TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts, LinkEvents* linkEvents)
+    : events_(std::make_unique<Events>(*this)), core(v, env, texts), w(core.w), languages(core),
+      link(core, linkEvents ? *linkEvents : *events_), startup(core, languages, link),
+      settingsView(core, *events_), liveView(core, *events_), commands(core, link, settingsView),
+      calibration(core, commands)
+{
     core.Timer_Count->setCallback([this] { link.Timer_CountTimer(); });
     core.Timer_Czekaj_na_odczyt->setCallback([this] { link.Timer_Czekaj_na_odczytTimer(); });
     env.port.setReceiveHandler([this](int count) { link.ComPort1RxChar(count); });
@@ -26,26 +62,9 @@ TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts)
         w.StatusBar1.panels[1].text = " Ostatnie połączenie z PC : ";
 }
 
-TQIRO::~TQIRO() { core.env.port.setReceiveHandler({}); }
-
-void TQIRO::rozlacz1Click() { link.rozlacz1Click(); }
-
-} // namespace qiro
-
-namespace qiro {
-
-// Filled in by the settings, live-data, service and file concerns.
-void TQIRO::Pokaz_ustawienia(const Bytes& block) { settingsView.Pokaz_ustawienia(block); }
-void TQIRO::Odczyt_serwis(const Bytes&) {}
-void TQIRO::Pokaz_parametry(const Bytes& frame) { liveView.Pokaz_parametry(frame); }
-void TQIRO::Ustaw_wersja(const std::string& generation) { settingsView.Ustaw_wersja(generation); }
-void TQIRO::Zapis1ClickNoSender() {}
-Bytes TQIRO::completeServiceWrite(const Bytes& raw) { return raw; }
-
-void TQIRO::clearOscilloscopeChannels()
+TQIRO::~TQIRO()
 {
-    w.RPM_LAMBDA1.checked = false;
-    w.RPM_LAMBDA2.checked = false;
+    core.env.port.setReceiveHandler({});
 }
 
 } // namespace qiro

@@ -1,45 +1,45 @@
 #pragma once
-// The main window: its state and every concern's handlers.
+// The main window: builds every concern and wires them in one place.
+
+#include <memory>
 
 #include "form/calibration.h"
 #include "form/commands.h"
 #include "form/core.h"
 #include "form/languages.h"
 #include "form/link.h"
-#include "form/link_calls.h"
+#include "form/link_events.h"
 #include "form/live_view.h"
 #include "form/settings_view.h"
 #include "form/startup.h"
 
 namespace qiro {
 
-class TQIRO : public LinkCalls {
+class TQIRO {
 public:
     TQIRO(const Variant& v, Env& env, const SourceTable& texts);
-    ~TQIRO() override;
+    // With linkEvents in place of the concerns behind the link (a test's recorder).
+    TQIRO(const Variant& v, Env& env, const SourceTable& texts, LinkEvents& linkEvents);
+    ~TQIRO();
     TQIRO(const TQIRO&) = delete;
     TQIRO& operator=(const TQIRO&) = delete;
 
+private:
+    TQIRO(const Variant& v, Env& env, const SourceTable& texts, LinkEvents* linkEvents);
+    // What one concern tells the others; defined with the wiring.
+    class Events;
+    std::unique_ptr<Events> events_;
+
+public:
     Core core;
     Window& w;
     Languages languages;
-    Startup startup;
     Link link;
+    Startup startup;
     SettingsView settingsView;
     LiveView liveView;
     Commands commands;
     Calibration calibration;
-
-    void rozlacz1Click();
-
-    // What the link hands to the other concerns.
-    void Pokaz_ustawienia(const Bytes& settingsBlock) override;
-    void Odczyt_serwis(const Bytes& service) override;
-    void Pokaz_parametry(const Bytes& liveFrame) override;
-    void Ustaw_wersja(const std::string& generation) override;
-    void Zapis1ClickNoSender() override;
-    Bytes completeServiceWrite(const Bytes& raw) override;
-    void clearOscilloscopeChannels() override;
 };
 
 } // namespace qiro

@@ -240,7 +240,7 @@ void QiroWindow::buildMenus()
         if (item == &w_.polacz)
             q_.link.polaczClick(&w_.polacz);
         else if (item == &w_.rozlacz1)
-            q_.rozlacz1Click();
+            q_.link.rozlacz1Click();
         else
             q_.link.zmien_port_COM(item);
     });
