@@ -172,15 +172,15 @@ Label* Startup::linkLabels(std::size_t i) const
 void Startup::QIRO_Linl_labelClick(Control* sender)
 {
     auto& w = c_.w;
-    const bool oldest = c_.variant().table == TableLayout::Old;
+    const bool ownNumbering = c_.variant().table == TableLayout::Rows121;
     int row = -1;
     if (sender == &w.QIRO_Linl_label)
-        row = oldest ? 121 : 139;
-    else if (sender == &w.QIRO_Linl_new_label && !oldest)
+        row = ownNumbering ? 121 : 139;
+    else if (sender == &w.QIRO_Linl_new_label && !ownNumbering)
         row = 140;
     else if (sender == &w.Label23)
-        row = oldest ? 122 : 141;
-    else if (sender == &w.Label45 && !oldest)
+        row = ownNumbering ? 122 : 141;
+    else if (sender == &w.Label45 && !ownNumbering)
         row = 143;
     if (row >= 0)
         c_.env.shell.open(c_.text(row));

@@ -2,13 +2,6 @@
 
 namespace qiro::link {
 
-const Bytes& Slot::command() const
-{
-    static const Bytes none;
-    const auto* b = std::get_if<Bytes>(&v_);
-    return b ? *b : none;
-}
-
 void CommandQueue::put(Slot next, Slot afterNext)
 {
     if (!next.empty())

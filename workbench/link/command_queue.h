@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
-#include <variant>
 #include <vector>
 
 namespace qiro::link {
@@ -22,22 +21,19 @@ inline constexpr Zapis kZapis{};
 class Slot {
 public:
     Slot() = default;
-    Slot(Bytes command)
-    {
-        if (!command.empty())
-            v_ = std::move(command);
-    }
+    Slot(Bytes command) : command_(std::move(command)), zapis_(false) {}
     Slot(std::initializer_list<std::uint8_t> command) : Slot(Bytes(command)) {}
-    Slot(Zapis z) : v_(z) {}
+    Slot(Zapis) : zapis_(true) {}
 
-    bool empty() const { return std::holds_alternative<std::monostate>(v_); }
-    bool isZapis() const { return std::holds_alternative<Zapis>(v_); }
+    bool empty() const { return !zapis_ && command_.empty(); }
+    bool isZapis() const { return zapis_; }
     // The raw command; empty for an empty slot or the marker.
-    const Bytes& command() const;
+    const Bytes& command() const { return command_; }
     bool operator==(const Slot&) const = default;
 
 private:
-    std::variant<std::monostate, Bytes, Zapis> v_;
+    Bytes command_;
+    bool zapis_ = false;
 };
 
 class CommandQueue {
