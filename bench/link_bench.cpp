@@ -64,23 +64,16 @@ double quantile(std::vector<double> v, double q)
     return v[i];
 }
 
-struct Rig {
+struct Rig : test::FakeWorld {
     Rig()
     {
         qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
     }
     QTemporaryDir dir;
-    test::MemoryStore store;
-    test::FixedPorts ports;
-    test::ScriptedDialogs dialogs;
-    test::RecordingShell shell;
-    test::FakeTaskbar taskbar;
-    test::FixedScreen screen;
     QtTimerFactory timers;
     QtSerialPort port;
-    test::FixedLocale locale;
-    Env env{store, ports, dialogs, shell, taskbar, screen, timers, port, locale};
+    Env env = envWith(timers, port);
 };
 
 // args: polls to measure, wire timing (1) or replies at once (0).

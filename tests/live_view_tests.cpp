@@ -13,23 +13,6 @@
 namespace qiro::test {
 namespace {
 
-// A poll reply of 56 bytes, engine running on petrol, no errors.
-Bytes liveFrame(std::size_t length = 56)
-{
-    Bytes f(length, 0);
-    f[0] = 0xAA;
-    f[1] = 0;
-    f[2] = std::uint8_t(length);
-    f[3] = 0x55;
-    f[4] = 0x01;
-    if (length > 48) {
-        f[34] = 0xFF;
-        f[35] = 0xFF;
-        f[48] = 0xFF;
-    }
-    return f;
-}
-
 float f32(double v) { return float(v); }
 
 struct Live : ::testing::Test {

@@ -13,20 +13,6 @@
 namespace qiro::test {
 namespace {
 
-// A whole reply to 'f' as the controller sends it, every setting zero and the
-// log empty.
-Bytes settingsBlock(std::size_t length = 758)
-{
-    Bytes b(length, 0);
-    b[0] = 0xAA;
-    b[1] = std::uint8_t(length >> 8);
-    b[2] = std::uint8_t(length);
-    b[3] = 0x66;
-    for (std::size_t i = 561; i < 615 && i < length; ++i)
-        b[i] = 0xFF;
-    return b;
-}
-
 struct Settings : ::testing::Test {
     explicit Settings(const Variant& v = kVariant400) : h(v) { h.q->startup.FormCreate(); }
     void show(const Bytes& b, Generation generation)
@@ -92,7 +78,7 @@ TEST(SettingsCodes, SelectTheirItemOrNone)
         auto* box = static_cast<ComboBox*>(h.w().find(c.control));
         ASSERT_TRUE(box) << c.control;
         box->itemIndex = 0;
-        Bytes b = settingsBlock();
+        Bytes b = blankSettingsBlock();
         for (auto s : c.bytes)
             b[s.at] = s.byte;
         h.q->settingsView.Pokaz_ustawienia(b);
@@ -151,7 +137,7 @@ TEST(SettingsSpins, TakeTheirValueWithinTheirRange)
     for (const auto& c : kSpinCases) {
         WindowHarness h;
         h.core().Controller_generation = c.generation;
-        Bytes b = settingsBlock();
+        Bytes b = blankSettingsBlock();
         for (auto s : c.bytes)
             b[s.at] = s.byte;
         h.q->settingsView.Pokaz_ustawienia(b);
@@ -173,7 +159,7 @@ TEST(SettingsSpins, PressuresShowTheExactHundredths)
                    Case{70, 0.70, 0.70}, Case{165, 1.65, 1.65}}) {
         WindowHarness h;
         h.core().Controller_generation = Generation::ver_2;
-        Bytes b = settingsBlock();
+        Bytes b = blankSettingsBlock();
         b[36] = c.byte;
         b[40] = c.byte;
         h.q->settingsView.Pokaz_ustawienia(b);
@@ -185,7 +171,7 @@ TEST(SettingsSpins, PressuresShowTheExactHundredths)
 TEST_F(Settings, SecondGenerationDelayUsesBothBytes)
 {
     h.q->settingsView.Ustaw_wersja(Generation::ver_2);
-    Bytes b = settingsBlock();
+    Bytes b = blankSettingsBlock();
     b[561] = 1;
     b[42] = 0x2C;
     show(b, Generation::ver_2);
@@ -196,7 +182,7 @@ TEST_F(Settings, SecondGenerationDelayUsesBothBytes)
 TEST_F(Settings, WithoutGenerationTheDelayStays)
 {
     w.T_przel_to_LPG.setValue(17);
-    Bytes b = settingsBlock();
+    Bytes b = blankSettingsBlock();
     b[42] = 0x2C;
     show(b, Generation::none);
     EXPECT_DOUBLE_EQ(w.T_przel_to_LPG.value, 17);
@@ -205,7 +191,7 @@ TEST_F(Settings, WithoutGenerationTheDelayStays)
 TEST(SettingsOldest, DelayIsAlwaysOneByte)
 {
     WindowHarness h(kVariant105);
-    Bytes b = settingsBlock();
+    Bytes b = blankSettingsBlock();
     b[561] = 1;
     b[42] = 0x2C;
     h.q->settingsView.Pokaz_ustawienia(b);
@@ -215,7 +201,7 @@ TEST(SettingsOldest, DelayIsAlwaysOneByte)
 TEST_F(Settings, FullGroupFollowsTheSequenceDelay)
 {
     for (std::uint8_t seq : {0, 1, 20}) {
-        Bytes b = settingsBlock();
+        Bytes b = blankSettingsBlock();
         b[43] = seq;
         show(b, Generation::ver_1);
         EXPECT_EQ(w.Full_group_CheckBox.checked, seq == 0) << int(seq);
@@ -224,7 +210,7 @@ TEST_F(Settings, FullGroupFollowsTheSequenceDelay)
 
 TEST_F(Settings, CylinderDisplayFollowsTheCount)
 {
-    Bytes b = settingsBlock();
+    Bytes b = blankSettingsBlock();
     b[22] = 0; // 3 cyl.
     b[20] = 0x07;
     show(b, Generation::ver_2);
@@ -255,7 +241,7 @@ TEST(SettingsEightCylinders, DialBuildsCoverEightLedsAndCorrections)
 {
     WindowHarness h(kVariant301);
     h.core().Controller_generation = Generation::ver_2;
-    Bytes b = settingsBlock();
+    Bytes b = blankSettingsBlock();
     b[22] = 3; // 6 cyl.
     b[20] = 0xC1;
     b[568] = 0x85;
@@ -273,7 +259,7 @@ TEST(SettingsEightCylinders, DialBuildsCoverEightLedsAndCorrections)
 
 TEST_F(Settings, ChecksAndFuelKind)
 {
-    Bytes b = settingsBlock();
+    Bytes b = blankSettingsBlock();
     b[34] = 0xC8; // plus side, map locked, turbo
     b[558] = 0x03;
     show(b, Generation::ver_2);
@@ -300,7 +286,7 @@ TEST_F(Settings, ChecksAndFuelKind)
 TEST_F(Settings, CalibrationVoltagesUseTheSystemSeparator)
 {
     h.fake.locale.dec = ',';
-    Bytes b = settingsBlock();
+    Bytes b = blankSettingsBlock();
     b[25] = 255;
     b[26] = 100;
     b[27] = 0;
@@ -346,7 +332,7 @@ TEST_F(Settings, LogListsEntriesInOrder)
          line(c, 1, 6, " 8")},
     };
     for (const auto& k : cases) {
-        Bytes b = settingsBlock();
+        Bytes b = blankSettingsBlock();
         for (auto s : k.bytes)
             b[s.at] = s.byte;
         show(b, k.generation);
@@ -357,7 +343,7 @@ TEST_F(Settings, LogListsEntriesInOrder)
 TEST_F(Settings, LogTextsFollowTheLanguage)
 {
     h.q->languages.Check_jazyk(&w.AngielskiGB);
-    Bytes b = settingsBlock();
+    Bytes b = blankSettingsBlock();
     b[561] = 0x00;
     b[562] = 0xFE;
     b[563] = 0x03;
@@ -370,7 +356,7 @@ TEST(SettingsOldest, LogNamesInjectorsFromTheMaskAndAddsValues)
 {
     WindowHarness h(kVariant105);
     const Core& c = h.core();
-    Bytes b = settingsBlock();
+    Bytes b = blankSettingsBlock();
     b[20] = 0x05;
     b[561] = 0x00;
     b[562] = 0x03; // examined in the same round
@@ -385,7 +371,7 @@ TEST(SettingsOldest, LogNamesInjectorsFromTheMaskAndAddsValues)
 
 TEST_F(Settings, MapIsLoadedAndDrawn)
 {
-    Bytes b = settingsBlock();
+    Bytes b = blankSettingsBlock();
     for (int k = 1; k <= 246; ++k)
         b[65 + k] = std::uint8_t(k);
     const int before = w.Series1.revision;
@@ -416,7 +402,7 @@ TEST_F(Settings, ServiceBytesAreHandedOn)
         view.Pokaz_ustawienia(b);
     };
     const auto& handed = followers.handed;
-    Bytes b = settingsBlock();
+    Bytes b = blankSettingsBlock();
     for (int i = 0; i < 64; ++i)
         b[615 + i] = std::uint8_t(i + 1);
     b[756] = 0x99;
@@ -473,7 +459,7 @@ TEST_F(Settings, CylinderCountRewritesTheBlockAndShowsIt)
 {
     std::vector<int> sent;
     h.fake.port.opened = true;
-    show(settingsBlock(), Generation::ver_2);
+    show(blankSettingsBlock(), Generation::ver_2);
 
     w.Sel_cyl.itemIndex = 4;
     if (auto code = h.q->settingsView.Sel_cylChange())
@@ -500,7 +486,7 @@ TEST_F(Settings, CylinderCountRewritesTheBlockAndShowsIt)
 
 TEST_F(Settings, CylinderCountNeedsALinkAndABlock)
 {
-    show(settingsBlock(), Generation::ver_2);
+    show(blankSettingsBlock(), Generation::ver_2);
     w.Sel_cyl.itemIndex = 1;
     EXPECT_EQ(h.q->settingsView.Sel_cylChange(), std::nullopt); // port closed
     EXPECT_EQ(h.core().Settings_block[20], 0);
@@ -528,7 +514,7 @@ TEST_F(Settings, DecodeQueuesNothing)
     const auto state = link.state();
     const auto queue = link.queue();
     const auto writes = h.fake.port.writes.size();
-    Bytes b = settingsBlock();
+    Bytes b = blankSettingsBlock();
     b[22] = 1;
     b[34] = 0xFF;
     b[558] = 0xFF;
@@ -542,10 +528,10 @@ TEST_F(Settings, DecodeQueuesNothing)
 
 TEST_F(Settings, ShortBlockLeavesMissingPositionsAlone)
 {
-    show(settingsBlock(), Generation::ver_2);
+    show(blankSettingsBlock(), Generation::ver_2);
     w.Kor_1.setValue(7);
     w.Register_errors_memo.setText("kept");
-    Bytes b = settingsBlock(40); // up to [39]
+    Bytes b = blankSettingsBlock(40); // up to [39]
     b[22] = 1;
     b[36] = 125;
     show(b, Generation::ver_2);

@@ -14,50 +14,6 @@
 
 namespace qiro::test {
 
-inline constexpr std::size_t kBlockLength = 758;
-
-// A settings block of a controller with firmware a.b.c: four cylinders with
-// injectors 1 to 4 active, "Valtek/Rail 2 Ohm", 1.00 bar, sensor "0-90 Ohm"...
-inline Bytes settingsBlock(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t code = 0x66)
-{
-    Bytes s(kBlockLength, 0x00);
-    s[0] = 0xAA;
-    s[1] = std::uint8_t(kBlockLength >> 8);
-    s[2] = std::uint8_t(kBlockLength & 0xFF);
-    s[3] = code;
-    s[4] = a, s[5] = b, s[6] = c;
-    s[20] = 0x0F; // injectors 1..4
-    s[22] = 1;    // "4 cyl."
-    s[23] = 10, s[24] = 40;
-    s[25] = 36, s[26] = 76, s[27] = 112, s[28] = 143;
-    s[29] = 0; // "0-90 Ohm"
-    s[30] = 1, s[31] = 1, s[33] = 4;
-    s[35] = 40, s[36] = 100, s[40] = 80, s[41] = 20;
-    s[42] = 20; // 10 s
-    s[43] = 5;
-    s[45] = 9;
-    for (std::size_t i = 66; i < 312; ++i)
-        s[i] = 100;
-    for (std::size_t i = 562; i < 570; ++i)
-        s[i] = 128;
-    s[570] = 10;
-    const std::size_t log = a == 5 ? 575 : 561;
-    for (std::size_t i = log; i < log + 40; ++i)
-        s[i] = 0xFF;
-    return s;
-}
-
-// A reply of the given total length that echoes the code.
-inline Bytes echoReply(std::uint8_t code, std::size_t length = 57)
-{
-    Bytes r(length, 0x00);
-    r[0] = 0xAA;
-    r[1] = std::uint8_t(length >> 8);
-    r[2] = std::uint8_t(length & 0xFF);
-    r[3] = code;
-    return r;
-}
-
 struct CommandRig : WindowHarness {
     explicit CommandRig(const Variant& v = kVariant400) : WindowHarness(v)
     {

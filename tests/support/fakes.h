@@ -209,18 +209,26 @@ public:
     }
 };
 
-// Everything a window needs, faked, in one place.
-struct FakeEnv {
+// Everything a window needs but its timers and its port, faked.
+struct FakeWorld {
     MemoryStore store;
     FixedPorts ports;
     ScriptedDialogs dialogs;
     RecordingShell shell;
     FakeTaskbar taskbar;
     FixedScreen screen;
+    FixedLocale locale;
+    Env envWith(TimerFactory& timers, SerialPort& port)
+    {
+        return Env{store, ports, dialogs, shell, taskbar, screen, timers, port, locale};
+    }
+};
+
+// Everything faked: a manual clock and an in-memory port.
+struct FakeEnv : FakeWorld {
     ManualClock clock;
     FakePort port;
-    FixedLocale locale;
-    Env env{store, ports, dialogs, shell, taskbar, screen, clock, port, locale};
+    Env env = envWith(clock, port);
 };
 
 } // namespace qiro::test

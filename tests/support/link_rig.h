@@ -9,6 +9,7 @@
 #include "form/tqiro.h"
 #include "link/frames.h"
 #include "link/scrambler.h"
+#include "support/bytes.h"
 #include "support/fakes.h"
 #include "support/texts.h"
 
@@ -53,31 +54,6 @@ struct LinkRecordingWindow : LinkEvents, TQIRO {
         handed.push_back(b);
     }
 };
-
-inline Bytes scrambled(const Bytes& plain)
-{
-    Bytes out;
-    for (auto b : plain)
-        out.push_back(link::scrambleReceive(b));
-    return out;
-}
-
-// A controller reply: head, declared length, echoed code, payload, last byte.
-inline Bytes reply(std::uint8_t code, std::size_t payload = 2)
-{
-    const std::size_t n = payload + 5;
-    Bytes r{0xAA, std::uint8_t(n >> 8), std::uint8_t(n & 0xFF), code};
-    for (std::size_t i = 0; i < payload; ++i)
-        r.push_back(std::uint8_t(i + 1));
-    r.push_back(0x00);
-    return r;
-}
-
-// Handshake reply carrying firmware a.b.c at [4..6] and check byte [7].
-inline Bytes handshake(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t check = 0)
-{
-    return {0xAA, 0x00, 0x0C, 0x66, a, b, c, check, 0x10, 0x20, 0x30, 0x00};
-}
 
 struct LinkRig {
     explicit LinkRig(const Variant& v = kVariant400)

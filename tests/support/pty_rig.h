@@ -49,7 +49,7 @@ public:
 };
 
 // The simulator linked as COM<n> and a 4.00 window with the real port.
-class PtyRig : public ::testing::Test {
+class PtyRig : public ::testing::Test, protected FakeWorld {
 protected:
     explicit PtyRig(int comNumber) : com_(comNumber) {}
     void SetUp() override
@@ -88,16 +88,9 @@ protected:
 
     ConfigDir config;
     sim::Simulator sim;
-    MemoryStore store;
-    FixedPorts ports;
-    ScriptedDialogs dialogs;
-    RecordingShell shell;
-    FakeTaskbar taskbar;
-    FixedScreen screen;
     QtTimerFactory timers;
     QtSerialPort port;
-    FixedLocale locale;
-    Env env{store, ports, dialogs, shell, taskbar, screen, timers, port, locale};
+    Env env = envWith(timers, port);
     std::unique_ptr<TQIRO> q;
 
 private:
