@@ -293,7 +293,7 @@ TEST(LinkConnect, PortFailuresLeaveTheLinkDownAndTheWindowUsable)
         LinkRig r;
         r.fake.port.openError = "Access denied";
         r.connect();
-        EXPECT_EQ(r.shown(), std::vector<std::string>{"Access denied"});
+        EXPECT_EQ(r.shown(), std::vector<std::string>{"COM3: Access denied"});
         EXPECT_TRUE(r.down());
         EXPECT_TRUE(r.w().form.enabled);
         EXPECT_TRUE(r.fake.port.writes.empty());
@@ -304,7 +304,7 @@ TEST(LinkConnect, PortFailuresLeaveTheLinkDownAndTheWindowUsable)
         r.connectTo();
         r.fake.port.writeError = "Write failed";
         r.tick();
-        EXPECT_EQ(r.shown(), std::vector<std::string>{"Write failed"});
+        EXPECT_EQ(r.shown(), std::vector<std::string>{"COM3: Write failed"});
         EXPECT_TRUE(r.down());
         EXPECT_FALSE(r.c().Timer_Count->running());
     }
@@ -313,8 +313,49 @@ TEST(LinkConnect, PortFailuresLeaveTheLinkDownAndTheWindowUsable)
         r.connectTo();
         r.link().portFailed("Device gone");
         r.link().portFailed("Device gone"); // reported once
-        EXPECT_EQ(r.shown(), std::vector<std::string>{"Device gone"});
+        EXPECT_EQ(r.shown(), std::vector<std::string>{"COM3: Device gone"});
         EXPECT_TRUE(r.down());
+    }
+}
+
+TEST(LinkConnect, AnOpenPortIsNotOpenedAgain)
+{
+    LinkRig r;
+    r.connectTo();
+    r.connect(); // the user connects again
+    r.advance(3000);
+    r.connect();
+    EXPECT_EQ(r.fake.port.openRates.size(), 1u);
+    EXPECT_EQ(r.link().connectAttempts(), 5);
+}
+
+TEST(LinkConnect, BytesWaitingBeforeTheHandshakeAreDiscarded)
+{
+    // The tail of an interrupted reply: zeros would read as firmware 0.0.0.
+    for (const Bytes& stale : {Bytes(12, 0x00), Bytes{0x12, 0x34, 0x56}}) {
+        LinkRig r;
+        r.fake.port.incoming = scrambled(stale);
+        r.connect();
+        r.deliver(handshake(5, 9, 11));
+        r.tick();
+        EXPECT_EQ(r.link().state(), LinkState::count);
+        EXPECT_EQ(r.c().Controller_generation, Generation::ver_2);
+        EXPECT_TRUE(r.shown().empty());
+    }
+}
+
+// A handshake reply declared shorter than the firmware bytes cannot be judged:
+// the link drops without a message and stays down.
+TEST(LinkConnect, HandshakeReplyTooShortToJudgeDropsTheLink)
+{
+    for (const Variant* v : {&kVariant400, &kVariant105}) {
+        LinkRig r(*v);
+        r.connect();
+        r.deliver({0xAA, 0x00, 0x06, 0x66, 0x05, 0x09});
+        EXPECT_TRUE(r.down());
+        r.advance(20000);
+        EXPECT_TRUE(r.shown().empty());
+        EXPECT_EQ(r.fake.port.writes.size(), 1u);
     }
 }
 
@@ -406,8 +447,8 @@ TEST(LinkPortMenu, ChoosingAPortConnectsThroughIt)
     EXPECT_FALSE(r.w().COM1.checked);
     EXPECT_EQ(r.frames(), std::vector<Bytes>{link::kHandshakeFrame});
     EXPECT_EQ(r.link().connectAttempts(), 5);
-    // Nothing stored yet: the port still opens at the link's rate.
-    EXPECT_EQ(r.fake.port.openRates, (std::vector<int>{7200, 7200}));
+    // Nothing stored yet: the port opens at the link's rate, once.
+    EXPECT_EQ(r.fake.port.openRates, (std::vector<int>{7200}));
     EXPECT_TRUE(r.shown().empty());
 }
 

@@ -135,15 +135,20 @@ bool Link::connect(Control* sender)
     w.Panel1Gora.color = kGrey;
     w.Zaplon_panel.color = kGrey;
     enterSlowMode();
+    // Bytes already waiting (the tail of an interrupted reply) are no handshake reply.
+    c_.env.port.readAll();
     return Wyslij_ramka(link::kHandshakeFrame);
 }
 
 bool Link::openPort()
 {
+    // Reopening would throw away bytes in transit and pulse DTR and RTS.
+    if (c_.env.port.isOpen())
+        return true;
     if (auto err = c_.env.port.open(c_.ComPort1.customBaudRate)) {
         // Leave the link down and the window usable, then report.
         rozlacz1Click();
-        c_.env.dialogs.error(*err);
+        c_.env.dialogs.error(portError(*err));
         return false;
     }
     return true;
@@ -262,7 +267,14 @@ void Link::dropWithError(const std::string& text)
     if (Link_state == LinkState::none && !c_.env.port.isOpen())
         return; // already down and reported
     rozlacz1Click();
-    c_.env.dialogs.error(text);
+    c_.env.dialogs.error(portError(text));
+}
+
+// The platform's text, led by the port's name so the technician knows what failed.
+std::string Link::portError(const std::string& text) const
+{
+    const std::string name = c_.env.port.portName();
+    return name.empty() ? text : name + ": " + text;
 }
 
 void Link::portFailed(const std::string& text) { dropWithError(text); }

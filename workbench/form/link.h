@@ -71,6 +71,7 @@ private:
     bool connect(Control* sender);
     bool openPort();
     void dropWithError(const std::string& text);
+    std::string portError(const std::string& text) const;
     void restoreColours();
     bool judgeFirmware(const Bytes& bytes, bool firstChunk);
     void waitForMore();
