@@ -33,7 +33,7 @@ class CommandsOnPty : public PtyRig {
     {
         sim.setFirmware(fw);
         startConnect();
-        ASSERT_TRUE(waitFor([&] { return q->commands.linkUp() && q->w.form.enabled; }));
+        ASSERT_TRUE(waitFor([&] { return q->link.linkUp() && q->w.form.enabled; }));
         // The queue has run dry and polling goes on.
         const std::size_t polls = sim.receivedCount(kPoll);
         ASSERT_TRUE(waitFor([&] { return sim.receivedCount(kPoll) >= polls + 2; }));
@@ -50,11 +50,8 @@ class CommandsOnPty : public PtyRig {
             return out;
         };
         EXPECT_TRUE(waitFor([&] { return settingFrames().size() >= n; }));
-        EXPECT_TRUE(waitFor([&] {
-            const auto& qu = q->core.Command_queue;
-            return qu[0].empty() && qu[1].empty() && qu[2].empty();
-        }));
-        EXPECT_EQ(q->core.Retry_counter, 0) << "acknowledged by its echo";
+        EXPECT_TRUE(waitFor([&] { return q->link.queue().idle(); }));
+        EXPECT_EQ(q->link.retries(), 0) << "acknowledged by its echo";
         EXPECT_TRUE(dialogs.shown.empty());
         return settingFrames();
     }

@@ -40,7 +40,7 @@ void Adaptation::Button_startClick(Control *) {
         c_.env.dialogs.message(c_.text(kTooCold));
         return;
     }
-    if (c_.variant().generations && c_.Controller_generation == "ver_2")
+    if (c_.variant().generations && c_.Controller_generation == Generation::ver_2)
         peers_.stampAdaptationDates();
 
     auto &bar = w_.Adaptacja_progres;
@@ -74,7 +74,7 @@ void Adaptation::Button_stopClick(Control *sender) {
 
 void Adaptation::TabSheet3Show() {
     w_.Adaptacja_info.caption = " ";
-    if (c_.variant().generations && c_.Controller_generation == "ver_2")
+    if (c_.variant().generations && c_.Controller_generation == Generation::ver_2)
         peers_.przelicznikChange();
 }
 
