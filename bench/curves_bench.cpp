@@ -134,7 +134,7 @@ void BM_CurvesFrameToPainted(benchmark::State &state) {
     inner->setCurrentIndex(0);
     for (int k = 0; k < 126; k += 3) {
         const Bytes f = curveFrame(k, k);
-        host.afterCoreEvent([&] { q.Pokaz_parametry(f); });
+        host.afterCoreEvent([&] { q.liveView.Pokaz_parametry(f); });
     }
     settle(300);
     PaintWatch watch(chart1->viewport());
@@ -150,7 +150,7 @@ void BM_CurvesFrameToPainted(benchmark::State &state) {
         ++i;
         QElapsedTimer t;
         t.start();
-        host.afterCoreEvent([&] { q.Pokaz_parametry(f); });
+        host.afterCoreEvent([&] { q.liveView.Pokaz_parametry(f); });
         while (!watch.painted && t.elapsed() < 1000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const QPixmap knotChart = chart2->grab();

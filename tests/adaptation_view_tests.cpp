@@ -88,7 +88,7 @@ TEST(AdaptationPage, StartAndStopReachTheRunAndTheWindowShowsItsRunningState) {
     EXPECT_EQ(p.core().Adaptation_step, -1);
     EXPECT_TRUE(start->isEnabled());
 
-    p.view.act([&] { p.q->Pokaz_parametry(engineFrame()); });
+    p.view.act([&] { p.q->liveView.Pokaz_parametry(engineFrame()); });
     QTest::mouseClick(start, Qt::LeftButton);
     ASSERT_EQ(p.core().Adaptation_step, 0);
     auto *panel = p.view.findChild<QWidget *>(QStringLiteral("Panel1Gora"));
@@ -179,7 +179,7 @@ void feedCurves(PageView &p) {
         f[38] = std::uint8_t(20 + k), f[40] = std::uint8_t(21 + k), f[41] = std::uint8_t(22 + k);
         f[42] = std::uint8_t(15 + k), f[44] = std::uint8_t(16 + k), f[46] = std::uint8_t(17 + k);
         f[47] = 3;
-        p.view.act([&] { p.q->Pokaz_parametry(f); });
+        p.view.act([&] { p.q->liveView.Pokaz_parametry(f); });
     }
 }
 
@@ -207,7 +207,7 @@ TEST(CurvesOnTheMapCharts, ARebuildShowsOnBothChartsAndOnlyTheMarkerMovesBetween
     int curveRedraws = 0, markerRedraws = 0;
     QObject::connect(petrol, &QXYSeries::pointsReplaced, [&] { ++curveRedraws; });
     QObject::connect(marker, &QXYSeries::pointsReplaced, [&] { ++markerRedraws; });
-    p.view.act([&] { p.q->Pokaz_parametry(engineFrame(10)); });
+    p.view.act([&] { p.q->liveView.Pokaz_parametry(engineFrame(10)); });
     EXPECT_EQ(curveRedraws, 0);
     EXPECT_EQ(markerRedraws, 1);
     p.view.sync();
