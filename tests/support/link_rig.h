@@ -48,6 +48,7 @@ struct LinkRecordingWindow : LinkEvents, TQIRO {
         w.RPM_LAMBDA1.checked = false;
         w.RPM_LAMBDA2.checked = false;
     }
+    void linkDropped() override {}
     void record(const char* name, const Bytes& b)
     {
         calls.emplace_back(name);

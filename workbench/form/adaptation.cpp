@@ -113,7 +113,7 @@ bool Adaptation::send(const Bytes &a, const Bytes &b, const Bytes &c) {
 }
 
 bool Adaptation::fuelSwitch() {
-    if (!commands_.linkUp()) {
+    if (!link_.linkUp()) {
         endForLostLink();
         return false;
     }
@@ -149,7 +149,7 @@ void Adaptation::Adaptacja_TimerTimer() {
     const StepRow *row = stepRow(step);
     if (!row)
         return;
-    if (!commands_.linkUp()) {
+    if (!link_.linkUp()) {
         endForLostLink();
         return;
     }
