@@ -114,11 +114,11 @@ struct AdaptRig {
     }
     std::vector<Bytes> queued() {
         std::vector<Bytes> out;
-        const auto &cq = q->link.queue();
-        const Bytes &pending = cq.pending();
+        const auto &queue = q->link.queue();
+        const Bytes &pending = queue.pending();
         if (pending.size() >= 2)
             out.emplace_back(pending.begin() + 1, pending.end() - 1);
-        for (const auto *slot : {&cq.next(), &cq.afterNext()})
+        for (const auto *slot : {&queue.next(), &queue.afterNext()})
             if (!slot->empty())
                 out.push_back(slot->command());
         return out;
@@ -352,7 +352,7 @@ TEST(AdaptationLinkDrop, EndsTheRunAsStopWithoutSendingAndSaysSo) {
         rig.run(300000);
         SCOPED_TRACE(c.what);
         EXPECT_TRUE(rig.idle());
-        EXPECT_TRUE(rig.q->link.state() == LinkState::none);
+        EXPECT_EQ(rig.q->link.state(), LinkState::none);
         EXPECT_EQ(rig.w().Adaptacja_info.caption, rig.text(20) + "\r\n" + rig.text(11));
         EXPECT_TRUE(rig.w().form.enabled);
         for (const auto &s : rig.steps)

@@ -40,8 +40,7 @@ TEST_F(AdaptationOnPty, StartSendsTheFirstStepAndStopReachesTheController) {
                q->w.TempWoda.value >= 50 && !q->w.Error_Led.visible;
     }));
     ASSERT_TRUE(waitFor([&] {
-        const auto &qu = q->link.queue();
-        return qu.pending().empty() && qu.next().empty() && qu.afterNext().empty();
+        return q->link.queue().idle();
     }));
     sim.clearReceived();
 

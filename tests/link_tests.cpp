@@ -391,6 +391,7 @@ TEST(LinkDisconnect, BringsEverythingToRestAndKeepsTheErrorList)
         EXPECT_FALSE(r.c().Timer_Count->running() || r.c().Timer_Czekaj_na_odczyt->running());
         EXPECT_FALSE(r.w().Polacz_switch.on);
         ASSERT_EQ(r.q->calls, std::vector<std::string>{"Pokaz_parametry"});
+        EXPECT_EQ(r.q->drops, 1);
         EXPECT_EQ(r.q->handed[0], Bytes(500, 0));
         EXPECT_TRUE(r.link().received().empty());
         EXPECT_FALSE(r.w().Odczyt1.visible || r.w().Zapis1.enabled || r.w().Reset1.visible);

@@ -26,6 +26,7 @@ struct LinkRecordingWindow : LinkEvents, TQIRO {
     std::vector<Bytes> handed; // argument of each decode call
     std::vector<Generation> generations;
     int saves = 0;
+    int drops = 0;
 
     void Pokaz_ustawienia(const Bytes& b) override { record("Pokaz_ustawienia", b); }
     void Odczyt_serwis(const Bytes& b) override { record("Odczyt_serwis", b); }
@@ -48,7 +49,7 @@ struct LinkRecordingWindow : LinkEvents, TQIRO {
         w.RPM_LAMBDA1.checked = false;
         w.RPM_LAMBDA2.checked = false;
     }
-    void linkDropped() override {}
+    void linkDropped() override { ++drops; }
     void record(const char* name, const Bytes& b)
     {
         calls.emplace_back(name);
