@@ -170,7 +170,7 @@ TEST(CurvesOnCharts, MarkerOnEveryFrameRebuildAt128To134) {
         EXPECT_EQ(curves.Chart1.Wykres_Gaz, drawn);
         EXPECT_EQ(curves.Curve_ready(), "");
         h.q->liveView.Pokaz_parametry(curveFrame(134, 3));
-        EXPECT_EQ(curves.Curve_ready(), "gotowy");
+        EXPECT_EQ(curves.Curve_ready(), knots ? "gotowy" : "");
         EXPECT_TRUE(curves.Chart1.PunktyGaz.empty());
     }
 }

@@ -12,6 +12,11 @@ void Curves::feed(const live::Frame &f) {
         moveMarker();
 }
 
+const std::string &Curves::Curve_ready() const {
+    static const std::string none;
+    return c_.variant().decode.secondMapChart ? store.Curve_ready : none;
+}
+
 void Curves::moveMarker() {
     Chart1.Wskaznik = curves::indicator(c_.w.Skala_PB_time.value, c_.w.Slala_P_MAP.value);
     ++Chart1.revision;

@@ -30,7 +30,8 @@ class Curves {
     // The end of the live decode, before the adaptation's recording.
     void feed(const live::Frame &f);
     void Licz_wykres(int kind);
-    const std::string &Curve_ready() const { return store.Curve_ready; }
+    // Empty in the build without the knot chart, which has no such flag.
+    const std::string &Curve_ready() const;
 
     curves::CurveStore store;
     CurveSeries Chart1;

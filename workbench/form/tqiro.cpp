@@ -69,6 +69,7 @@ TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts, LinkEvents* l
     core.Timer_Count->setCallback([this] { link.Timer_CountTimer(); });
     core.Timer_Czekaj_na_odczyt->setCallback([this] { link.Timer_Czekaj_na_odczytTimer(); });
     env.port.setReceiveHandler([this](int count) { link.ComPort1RxChar(count); });
+    mapLink.curveReady_ = [this] { return curves.Curve_ready() == "gotowy"; };
 
     // Design-time texts: the Polish column, then the frame's own captions.
     const auto& langs = v.languages;
