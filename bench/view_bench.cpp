@@ -80,7 +80,9 @@ class PaintWatch : public QObject {
 
 // A live frame decoded (as the link's receive handler does) until the engine
 // speed dial has been painted: the event loop pass that paints it also paints
-// every other widget the frame changed.
+// every other widget the frame changed. Frames come at the link's cadence, one
+// per 240 ms poll tick, with the event loop idle in between; frames fed back to
+// back would each wait out the window's merge of close changes.
 void BM_LiveDecodeToPainted(benchmark::State &state) {
     test::FakeEnv fake;
     ViewHost host(kVariant400, fake.env, test::shippedTexts());
@@ -100,9 +102,18 @@ void BM_LiveDecodeToPainted(benchmark::State &state) {
     while (settle.elapsed() < 300)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
 
+    constexpr int kTickMs = 240;
     std::vector<double> ms;
     int i = 0;
+    QElapsedTimer tick;
+    tick.start();
     for (auto _ : state) {
+        if (const qint64 rest = kTickMs - tick.elapsed(); rest > 0) {
+            QEventLoop idle;
+            QTimer::singleShot(int(rest), Qt::PreciseTimer, &idle, &QEventLoop::quit);
+            idle.exec();
+        }
+        tick.restart();
         watch.painted = false;
         const Bytes frame = liveFrame(i++);
         QElapsedTimer t;
@@ -118,7 +129,7 @@ void BM_LiveDecodeToPainted(benchmark::State &state) {
     state.counters["p99_ms"] = quantile(ms, 0.99);
     state.counters["max_ms"] = quantile(ms, 1.0);
 }
-BENCHMARK(BM_LiveDecodeToPainted)->Iterations(400)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveDecodeToPainted)->Iterations(250)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 struct PtyEnv {
     PtyEnv() {

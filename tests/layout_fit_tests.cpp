@@ -53,54 +53,76 @@ struct ShownWindow : WindowHarness {
 
 class WindowFits : public ::testing::TestWithParam<const Variant*> {};
 
+// Before the controller's generation is known, and with every control of the
+// second generation shown.
 TEST_P(WindowFits, EveryControlLiesInsideItsPageInEveryLanguage)
 {
     ShownWindow h(*GetParam());
     auto& w = h.w();
     auto* tabs = h.tabs();
     ASSERT_TRUE(tabs);
-    for (auto* lang : w.JazykMenu.items) {
-        if (!lang->present)
-            continue;
-        h.language(lang);
-        SCOPED_TRACE(lang->name());
-        EXPECT_EQ(h.view->size(), QSize(w.form.width, w.form.height));
-        // All tabs shown at once, without scroll arrows.
-        for (auto* arrow : tabs->tabBar()->findChildren<QToolButton*>())
-            EXPECT_FALSE(arrow->isVisible()) << "the tab bar scrolls";
-        for (int i = 0; i < tabs->count(); ++i) {
-            auto& sheet = *w.tab_control.pages[i];
-            if (!sheet.tabVisible)
-                continue;
-            // The narrow builds' settings page still scrolls: not yet laid out for them.
-            if (&sheet == &w.TabSheet1 && w.variant.dialSettings)
-                continue;
-            w.tab_control.activePage = i;
-            h.view->sync();
-            QApplication::processEvents();
-            QWidget* page = tabs->widget(i);
-            const QRect inside = page->rect();
-            // Lists, memos and grids scroll their own content; a page does not.
-            auto areas = page->findChildren<QScrollArea*>();
-            if (auto* self = qobject_cast<QScrollArea*>(page))
-                areas << self;
-            for (auto* area : areas) {
-                EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << sheet.name() << " scrolls";
-                EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << sheet.name() << " scrolls";
-            }
-            for (Control* c : w.presentControls()) {
-                auto* widget = page->findChild<QWidget*>(QString::fromStdString(c->name()));
-                if (!widget || !widget->isVisibleTo(page))
-                    continue;
-                const QRect r(widget->mapTo(page, QPoint(0, 0)), widget->size());
-                EXPECT_TRUE(inside.contains(r))
-                    << c->name() << " on " << sheet.name() << " at " << r.x() << "," << r.y()
-                    << " " << r.width() << "x" << r.height() << " outside " << inside.width()
-                    << "x" << inside.height();
-            }
+    for (const char* generation : {"", "ver_2"}) {
+        if (*generation) {
+            h.q->core.Controller_generation = generation;
+            h.view->act([&] { h.q->Ustaw_wersja(generation); });
         }
-        w.tab_control.activePage = 0;
-        h.view->sync();
+        for (auto* lang : w.JazykMenu.items) {
+            if (!lang->present)
+                continue;
+            h.language(lang);
+            SCOPED_TRACE(lang->name() + " " + generation);
+            EXPECT_EQ(h.view->size(), QSize(w.form.width, w.form.height));
+            // All tabs shown at once, without scroll arrows.
+            for (auto* arrow : tabs->tabBar()->findChildren<QToolButton*>())
+                EXPECT_FALSE(arrow->isVisible()) << "the tab bar scrolls";
+            for (int i = 0; i < tabs->count(); ++i) {
+                auto& sheet = *w.tab_control.pages[i];
+                if (!sheet.tabVisible)
+                    continue;
+                w.tab_control.activePage = i;
+                h.view->sync();
+                QApplication::processEvents();
+                QWidget* page = tabs->widget(i);
+                const QRect inside = page->rect();
+                // Lists, memos and grids scroll their own content; a page does not.
+                auto areas = page->findChildren<QScrollArea*>();
+                if (auto* self = qobject_cast<QScrollArea*>(page))
+                    areas << self;
+                for (auto* area : areas) {
+                    EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << sheet.name() << " scrolls";
+                    EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << sheet.name() << " scrolls";
+                }
+                for (Control* c : w.presentControls()) {
+                    auto* widget = page->findChild<QWidget*>(QString::fromStdString(c->name()));
+                    if (!widget || !widget->isVisibleTo(page))
+                        continue;
+                    const QRect r(widget->mapTo(page, QPoint(0, 0)), widget->size());
+                    EXPECT_TRUE(inside.contains(r))
+                        << c->name() << " on " << sheet.name() << " at " << r.x() << "," << r.y()
+                        << " " << r.width() << "x" << r.height() << " outside " << inside.width()
+                        << "x" << inside.height();
+                }
+            }
+            w.tab_control.activePage = 0;
+            h.view->sync();
+        }
+    }
+}
+
+// The dot that marks a dial's position never runs over the value it shows.
+TEST_P(WindowFits, DialDotKeepsOffTheValue)
+{
+    ShownWindow h(*GetParam());
+    for (auto* dial : h.view->findChildren<SettingDial*>()) {
+        const QRectF text = dial->valueRect();
+        EXPECT_GT(text.width(), 30) << dial->objectName().toStdString();
+        EXPECT_GT(text.height(), 18) << dial->objectName().toStdString();
+        for (int v = dial->minimum(); v <= dial->maximum(); ++v) {
+            dial->setValue(v);
+            ASSERT_FALSE(dial->gripRect().intersects(text))
+                << dial->objectName().toStdString() << " at " << v;
+            ASSERT_TRUE(QRectF(dial->rect()).contains(dial->gripRect()));
+        }
     }
 }
 

@@ -87,7 +87,24 @@ InstrumentPanel::InstrumentPanel(WidgetFactory &f, QWidget *panel, QVBoxLayout *
     const bool small = w.variant.width < 900;
     auto *row = new QHBoxLayout;
     row->setSpacing(4);
-    outer->addLayout(row);
+    // The narrow builds keep their pages tall enough: the right-hand column
+    // reaches down beside the cylinder row, and the instruments are smaller.
+    QBoxLayout *rightHost = row;
+    QBoxLayout *ledHost = outer;
+    if (small) {
+        outer->setSpacing(2);
+        auto *top = new QHBoxLayout;
+        top->setSpacing(4);
+        outer->addLayout(top);
+        auto *main = new QVBoxLayout;
+        main->setSpacing(2);
+        top->addLayout(main, 9);
+        main->addLayout(row);
+        rightHost = top;
+        ledHost = main;
+    } else {
+        outer->addLayout(row);
+    }
 
     // Lambda probes and pressures.
     auto *left = new QVBoxLayout;
@@ -122,10 +139,10 @@ InstrumentPanel::InstrumentPanel(WidgetFactory &f, QWidget *panel, QVBoxLayout *
 
     auto *rpm = new QVBoxLayout;
     auto *dial = f.make(w.RPM_zegar, panel);
-    dial->setMinimumSize(small ? 130 : 165, small ? 130 : 165);
+    dial->setMinimumSize(small ? 112 : 165, small ? 112 : 165);
     rpm->addWidget(dial, 1);
     auto *rpmValue = f.make(w.RPM_Edit, panel);
-    rpmValue->setMinimumHeight(40);
+    rpmValue->setMinimumHeight(small ? 30 : 40);
     rpm->addWidget(rpmValue);
     row->addLayout(rpm, 2);
 
@@ -152,7 +169,9 @@ InstrumentPanel::InstrumentPanel(WidgetFactory &f, QWidget *panel, QVBoxLayout *
     }
 
     auto *right = new QVBoxLayout;
-    row->addLayout(right, 2);
+    if (small)
+        right->setSpacing(2);
+    rightHost->addLayout(right, 2);
     auto *port = f.make<QGroupBox>(w.GroupBox5, panel);
     auto *pl = new QVBoxLayout(port);
     pl->setContentsMargins(4, 2, 4, 2);
@@ -180,7 +199,7 @@ InstrumentPanel::InstrumentPanel(WidgetFactory &f, QWidget *panel, QVBoxLayout *
     zl->addLayout(levels);
     right->addWidget(zap);
     auto *battery = f.make(w.BATERY_vpp, panel);
-    battery->setMinimumHeight(40);
+    battery->setMinimumHeight(small ? 30 : 40);
     right->addWidget(battery);
     right->addWidget(f.make(w.gaz_na_benzyna, panel));
     right->addStretch();
@@ -192,7 +211,7 @@ InstrumentPanel::InstrumentPanel(WidgetFactory &f, QWidget *panel, QVBoxLayout *
     }
 
     if (ledRow)
-        outer->addWidget(ledRow);
+        ledHost->addWidget(ledRow);
 
     // The banner runs across the window above the pages.
     auto *err = f.make(w.Error_Led, panel);

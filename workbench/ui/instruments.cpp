@@ -361,15 +361,78 @@ QString SettingDial::nameText() const {
     return qs(s_.name1.empty() ? s_.name2 : s_.name1).simplified();
 }
 
-void SettingDial::paintEvent(QPaintEvent *e) {
-    QDial::paintEvent(e);
+QRectF SettingDial::faceRect() const {
+    const qreal side = qMin(width(), height()) - 2;
+    return {(width() - side) / 2, (height() - side) / 2, side, side};
+}
+
+QRectF SettingDial::gripRect() const {
+    // The dot runs on the rim: 240 degrees at the first position, -60 at the last.
+    const QRectF face = faceRect();
+    const qreal r = face.width() / 2 - 3.5;
+    const int span = maximum() - minimum();
+    const qreal frac = span > 0 ? qreal(value() - minimum()) / span : 0;
+    const qreal a = qDegreesToRadians(240 - 300 * frac);
+    const QPointF at = face.center() + QPointF(r * qCos(a), -r * qSin(a));
+    return {at.x() - 2.5, at.y() - 2.5, 5, 5};
+}
+
+QRectF SettingDial::valueRect() const {
+    // Inside the ring the dot leaves free, the number over its unit.
+    const QRectF face = faceRect();
+    const qreal free = face.width() / 2 - 7;
+    const qreal h = qMin<qreal>(free, 24);
+    const qreal w = 2 * qSqrt(qMax<qreal>(0, free * free - h * h / 4));
+    return {face.center().x() - w / 2, face.center().y() - h / 2, w, h};
+}
+
+void SettingDial::paintEvent(QPaintEvent *) {
     QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF face = faceRect();
+    const QPointF c = face.center();
+    const qreal R = face.width() / 2;
+    p.setPen(palette().color(QPalette::Mid));
+    p.setBrush(palette().color(QPalette::Button));
+    p.drawEllipse(face);
+    // Notches on the rim, no closer than 4 px apart.
+    const int span = maximum() - minimum();
+    const int notches = qMax(1, qMin(span, int(qDegreesToRadians(300.0) * R / 4)));
+    p.setPen(QPen(palette().color(QPalette::Dark), 1));
+    for (int n = 0; n <= notches; ++n) {
+        const qreal a = qDegreesToRadians(240 - 300.0 * n / notches);
+        const QPointF dir(qCos(a), -qSin(a));
+        p.drawLine(c + dir * (R - 1), c + dir * (R - 3));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(isEnabled() ? palette().color(QPalette::Highlight)
+                           : palette().color(QPalette::Dark));
+    p.drawEllipse(gripRect());
+
+    // The value and its unit, the font made smaller until both fit.
+    const QRectF box = valueRect();
+    QString number = QString::number(shownValue(), 'f', s_.decimals)
+                         .replace('.', QLocale::system().decimalPoint());
+    const QString unit = qs(s_.unit);
     QFont f = font();
     f.setBold(true);
+    for (qreal pt = f.pointSizeF(); pt >= 5; pt -= 0.5) {
+        f.setPointSizeF(pt);
+        const QFontMetricsF m(f);
+        const qreal lines = unit.isEmpty() ? 1 : 2;
+        if (m.horizontalAdvance(number) <= box.width() &&
+            m.horizontalAdvance(unit) <= box.width() && m.height() * lines <= box.height() + 2)
+            break;
+    }
     p.setFont(f);
-    p.setPen(palette().color(QPalette::WindowText));
-    QRectF r = rect();
-    p.drawText(QRectF(r.left(), r.center().y() - 8, r.width(), 16), Qt::AlignCenter, valueText());
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.drawText(box, Qt::AlignCenter, unit.isEmpty() ? number : number + '\n' + unit);
+    if (hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(face.adjusted(1, 1, -1, -1));
+    }
 }
 
 } // namespace qiro

@@ -46,6 +46,9 @@ class SettingDial : public QDial {
     QString valueText() const;
     QString nameText() const;
     QSize sizeHint() const override { return {92, 100}; }
+    // Where the position dot and the value text are drawn; they never meet.
+    QRectF gripRect() const;
+    QRectF valueRect() const;
     // Takes the state's range and value; repaints only on a change.
     void refresh();
 
@@ -56,6 +59,7 @@ class SettingDial : public QDial {
     void paintEvent(QPaintEvent *) override;
 
   private:
+    QRectF faceRect() const;
     SpinEdit &s_;
     double shown_ = -1e300;
 };

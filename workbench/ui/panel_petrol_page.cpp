@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 #include "form/calibration.h"
@@ -25,7 +27,25 @@ QString qs(const std::string &s) {
 } // namespace
 
 namespace {
-constexpr int kDial = 64; // a setting dial's side in the narrow builds
+constexpr int kDial = 60; // a setting dial's side in the narrow builds
+
+// A group box as narrow as its content: a longer title is shortened with an ellipsis.
+class NarrowGroupBox : public QGroupBox {
+  public:
+    using QGroupBox::QGroupBox;
+    QSize minimumSizeHint() const override {
+        return {QWidget::minimumSizeHint().width(), QGroupBox::minimumSizeHint().height()};
+    }
+
+  protected:
+    void paintEvent(QPaintEvent *) override {
+        QStylePainter p(this);
+        QStyleOptionGroupBox opt;
+        initStyleOption(&opt);
+        opt.text = fontMetrics().elidedText(title(), Qt::ElideRight, width() - 8);
+        p.drawComplexControl(QStyle::CC_GroupBox, opt);
+    }
+};
 
 QWidget *spinRow(WidgetFactory &f, QGridLayout *g, int row, Label *label, SpinEdit &spin,
                  QWidget *parent) {
@@ -50,15 +70,25 @@ PanelPetrolPage::PanelPetrolPage(WidgetFactory &f) {
     auto &w = f.w;
     auto *page = new QWidget;
     auto *top = new QHBoxLayout(page);
-    top->setContentsMargins(4, 4, 4, 4);
-    top->setSpacing(4);
     const bool dials = w.variant.dialSettings;
+    top->setContentsMargins(dials ? 2 : 4, dials ? 0 : 4, dials ? 2 : 4, dials ? 0 : 4);
+    top->setSpacing(dials ? 3 : 4);
     auto compact = [](QLayout *l) {
         l->setContentsMargins(4, 2, 4, 2);
         l->setSpacing(2);
     };
 
-    auto *engine = f.make<QGroupBox>(w.GroupBox25, page);
+    auto group = [&](GroupBox &box) -> QGroupBox * {
+        if (!dials)
+            return f.make<QGroupBox>(box, page);
+        auto *g = new NarrowGroupBox(page);
+        f.adopt(box, g);
+        if (g->accessibleName().isEmpty())
+            g->setAccessibleName(qs(box.caption.empty() ? box.name() : box.caption));
+        return g;
+    };
+
+    auto *engine = group(w.GroupBox25);
     auto *g = new QGridLayout(engine);
     compact(g);
     f.labelled(g, 0, 0, w.Label34, w.Sel_cyl, engine);
@@ -68,14 +98,21 @@ PanelPetrolPage::PanelPetrolPage(WidgetFactory &f) {
     f.labelled(g, 4, 0, w.Label38, w.Sel_Typ_wtrysku_Petrol, engine);
     f.labelled(g, 5, 0, w.Label39, w.ComboBox17, engine);
     f.labelled(g, 6, 0, w.Label40, w.Check_Injector_plus, engine);
+    if (dials) {
+        // Narrow: the long caption of the check box runs under both columns.
+        auto *l = g->itemAtPosition(6, 0)->widget();
+        auto *box = g->itemAtPosition(6, 1)->widget();
+        g->removeWidget(l);
+        g->removeWidget(box);
+        auto *row = new QHBoxLayout;
+        row->addWidget(l);
+        row->addWidget(box);
+        row->addStretch();
+        g->addLayout(row, 6, 0, 1, 2);
+    }
     g->setRowStretch(7, 1);
-    auto *first = new QVBoxLayout;
-    top->addLayout(first);
-    first->addWidget(engine);
 
-    auto *mid = new QVBoxLayout;
-    top->addLayout(mid);
-    auto *injector = f.make<QGroupBox>(w.GroupBox12, page);
+    auto *injector = group(w.GroupBox12);
     auto *il = new QVBoxLayout(injector);
     compact(il);
     auto *injectorBox = f.make(w.Sel_Typ_wtrysku, injector);
@@ -88,28 +125,39 @@ PanelPetrolPage::PanelPetrolPage(WidgetFactory &f) {
             injectorBox->setAccessibleName(t);
     });
     il->addWidget(injectorBox);
-    first->addWidget(injector);
-    auto *fuel = f.make<QGroupBox>(w.GroupBox15, page);
+    auto *fuel = group(w.GroupBox15);
     auto *fl = new QHBoxLayout(fuel);
     compact(fl);
     fl->addWidget(f.make(w.LPG_RadioButton, fuel));
     fl->addWidget(f.make(w.CNG_RadioButton, fuel));
-    // The dial builds stack the selectors in one column to keep their narrow window.
-    QVBoxLayout *selectors = dials ? first : mid;
-    selectors->addWidget(fuel);
-    auto *sensors = f.make<QGroupBox>(w.GroupBox19, page);
+    auto *sensors = group(w.GroupBox19);
     auto *sg = new QGridLayout(sensors);
     compact(sg);
-    f.labelled(sg, 0, 0, w.Label20, w.P1_MAP_changer, sensors);
-    f.labelled(sg, 1, 0, w.Label21, w.T_RED_changer, sensors);
-    f.labelled(sg, 2, 0, w.Label22, w.T_GAZ_changer, sensors);
-    selectors->addWidget(sensors);
+    if (dials) {
+        // Narrow: each caption over its selector.
+        int r = 0;
+        for (auto [label, box] :
+             {std::pair{&w.Label20, &w.P1_MAP_changer}, std::pair{&w.Label21, &w.T_RED_changer},
+              std::pair{&w.Label22, &w.T_GAZ_changer}}) {
+            f.labelled(sg, r, 0, *label, *box, sensors);
+            auto *l = sg->itemAtPosition(r, 0)->widget();
+            auto *c = sg->itemAtPosition(r, 1)->widget();
+            sg->removeWidget(l);
+            sg->removeWidget(c);
+            sg->addWidget(l, r++, 0);
+            sg->addWidget(c, r++, 0);
+        }
+    } else {
+        f.labelled(sg, 0, 0, w.Label20, w.P1_MAP_changer, sensors);
+        f.labelled(sg, 1, 0, w.Label21, w.T_RED_changer, sensors);
+        f.labelled(sg, 2, 0, w.Label22, w.T_GAZ_changer, sensors);
+    }
 
     // Numeric settings: spin edits beside their unit labels, or dials in a row.
     auto settingsGroup = [&](GroupBox &box,
                              std::initializer_list<std::pair<Label *, SpinEdit *>> rows,
                              QWidget *extra = nullptr, QWidget *extraAtTop = nullptr) {
-        auto *gb = f.make<QGroupBox>(box, page);
+        auto *gb = group(box);
         auto *grid = new QGridLayout(gb);
         compact(grid);
         int r = 0;
@@ -135,15 +183,27 @@ PanelPetrolPage::PanelPetrolPage(WidgetFactory &f) {
                     l = new QLabel(gb);
                     const QString fallback =
                         label ? qs(label->caption).split('\n').last().trimmed() : QString();
-                    f.binder.add([l, d, fallback] {
+                    // Shown with its dial.
+                    f.binder.add([l, d, gb, fallback] {
                         const QString t = d->nameText().isEmpty() ? fallback : d->nameText();
                         if (l->text() != t)
                             l->setText(t);
+                        if (l->isVisibleTo(gb) != d->isVisibleTo(gb))
+                            l->setVisible(d->isVisibleTo(gb));
                     });
                 }
-                l->setAlignment(Qt::AlignCenter);
+                l->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
                 l->setWordWrap(true);
-                l->setMaximumWidth(2 * kDial);
+                l->setMaximumWidth(kDial + 16);
+                // Every line of the caption in view, captions of one row lined up
+                // at their foot.
+                f.binder.add([l, last = QString()]() mutable {
+                    if (l->text() == last)
+                        return;
+                    last = l->text();
+                    const int lines = 2 * l->fontMetrics().lineSpacing();
+                    l->setMinimumHeight(std::max(lines, l->heightForWidth(kDial + 4)));
+                });
                 setBuddy(l, d);
                 grid->addWidget(l, r, c, Qt::AlignHCenter | Qt::AlignBottom);
                 grid->addWidget(d, r + 1, c, Qt::AlignHCenter);
@@ -194,19 +254,9 @@ PanelPetrolPage::PanelPetrolPage(WidgetFactory &f) {
                                  {&w.RPM_Prog_przel_Label, &w.RPM_Prog_przel}},
                                 fullGroup);
 
-    first->addStretch();
-    auto *third = new QVBoxLayout;
-    top->addLayout(third);
-    (dials ? third : mid)->addWidget(pressure);
-    mid->addStretch();
-    third->addWidget(toPetrol);
-    auto *fourth = new QVBoxLayout;
-    top->addLayout(fourth);
-    fourth->addWidget(toGas);
-
     // Level group: the reserve LED with the sensor reading, then the four
     // level LEDs in a row, each with its calibration voltage beside it.
-    auto *level = f.make<QGroupBox>(w.GroupBox18, page);
+    auto *level = group(w.GroupBox18);
     auto *lg = new QGridLayout(level);
     compact(lg);
     lg->setHorizontalSpacing(2);
@@ -215,30 +265,45 @@ PanelPetrolPage::PanelPetrolPage(WidgetFactory &f) {
     reserve->setAccessibleName(QStringLiteral("Rezerwa"));
     lg->addWidget(reserve, 0, 0);
     auto *readLabel = f.make<QLabel>(w.Label16, level);
+    readLabel->setWordWrap(dials);
     auto *reading = f.make(w.U_zbiornika, level);
     static_cast<QLineEdit *>(reading)->setReadOnly(true);
     reading->setMaximumWidth(44);
     setBuddy(readLabel, reading);
-    lg->addWidget(readLabel, 0, 1, 1, 5, Qt::AlignRight);
-    lg->addWidget(reading, 0, 6, 1, 2);
+    // The narrow builds set the four in two rows of two, the type below its caption.
+    const int perRow = dials ? 2 : 4;
+    if (dials) {
+        reading->setMaximumWidth(38);
+        lg->addWidget(readLabel, 0, 1, 1, 2);
+        lg->addWidget(reading, 0, 3);
+    } else {
+        lg->addWidget(readLabel, 0, 1, 1, 5, Qt::AlignRight);
+        lg->addWidget(reading, 0, 6, 1, 2);
+    }
     std::vector<QLineEdit *> edits;
     for (int i = 0; i < 4; ++i) {
         auto *led = f.make(*w.levelLedsPanel[i], level);
         led->setFixedSize(18, 18);
         led->setAccessibleName(QStringLiteral("Poziom %1").arg(i + 1));
-        lg->addWidget(led, 1, 2 * i);
+        lg->addWidget(led, 1 + i / perRow, 2 * (i % perRow));
         auto *edit = f.make<QLineEdit>(*w.levelVoltages[i], level);
         edit->setReadOnly(true); // adjusted with the slider only
         edit->setAccessibleName(QStringLiteral("U %1 [V]").arg(i + 1));
         edit->setFixedWidth(38);
-        lg->addWidget(edit, 1, 2 * i + 1);
+        lg->addWidget(edit, 1 + i / perRow, 2 * (i % perRow) + 1);
         edits.push_back(edit);
     }
     auto *typeLabel = f.make<QLabel>(w.Label17, level);
     auto *type = f.make(w.Rodz_czuj_LPG, level);
     setBuddy(typeLabel, type);
-    lg->addWidget(typeLabel, 2, 0, 1, 4);
-    lg->addWidget(type, 2, 4, 1, 4);
+    const int typeRow = 1 + 4 / perRow;
+    if (dials) {
+        lg->addWidget(typeLabel, typeRow, 0, 1, 2 * perRow);
+        lg->addWidget(type, typeRow + 1, 0, 1, 2 * perRow);
+    } else {
+        lg->addWidget(typeLabel, typeRow, 0, 1, 4);
+        lg->addWidget(type, typeRow, 4, 1, 4);
+    }
     // The calibration slider lies outside the group, over the page, shown
     // while an edit is being adjusted, just below that edit.
     auto *adjust = f.make(w.Ch_U_LPG_changer, page);
@@ -257,44 +322,81 @@ PanelPetrolPage::PanelPetrolPage(WidgetFactory &f) {
             adjust->raise();
         }
     });
-    // Near the top of its column, so the slider has room below the edits.
-    fourth->insertWidget(0, level);
-
-    QVBoxLayout *last = third;
+    QWidget *corr = nullptr;
     if (w.Panel_korekta.present) {
-        auto *corr = f.panelBox(w.Panel_korekta, page, qs(w.Panel_korekta.caption));
-        f.binder.add([&w, corr] {
+        QGroupBox *box = nullptr;
+        if (dials) {
+            box = new NarrowGroupBox(page);
+            f.adopt(w.Panel_korekta, box);
+            box->setAccessibleName(qs(w.Panel_korekta.name()));
+        } else {
+            box = f.panelBox(w.Panel_korekta, page, qs(w.Panel_korekta.caption));
+        }
+        corr = box;
+        f.binder.add([&w, box] {
             const QString t = qs(w.Panel_korekta.caption).simplified();
-            if (!t.isEmpty() && corr->accessibleName() != t)
-                corr->setAccessibleName(t);
+            if (!t.isEmpty() && box->accessibleName() != t)
+                box->setAccessibleName(t);
         });
-        auto *cg = new QGridLayout(corr);
+        auto *cg = new QGridLayout(box);
         compact(cg);
+        cg->setHorizontalSpacing(dials ? 1 : 2);
+        // Two columns of four, or in the narrow builds two rows of four.
+        const int half = (w.variant.cylinders + 1) / 2;
         for (int i = 0; i < w.variant.cylinders; ++i) {
             auto &k = *w.corrections[i];
             if (!k.present)
                 continue;
-            auto *cap = new QLabel(QString::number(i + 1), corr);
-            auto *spin = f.make(k, corr);
-            spin->setMaximumWidth(56);
+            auto *cap = new QLabel(QString::number(i + 1), box);
+            auto *spin = f.make(k, box);
+            spin->setMaximumWidth(dials ? 40 : 56);
             setBuddy(cap, spin);
             spin->setAccessibleName(QStringLiteral("Korekta %1").arg(i + 1));
-            const int perColumn = (w.variant.cylinders + 1) / 2;
-            cg->addWidget(cap, i % perColumn, (i / perColumn) * 2);
-            cg->addWidget(spin, i % perColumn, (i / perColumn) * 2 + 1);
+            const int row = dials ? i / half : i % half;
+            const int col = 2 * (dials ? i % half : i / half);
+            cg->addWidget(cap, row, col);
+            cg->addWidget(spin, row, col + 1);
         }
-        last->addWidget(corr);
     }
-    last->addStretch();
-    if (w.Dobor_Kelm_BitBtn.present)
-        fourth->addWidget(f.make(w.Dobor_Kelm_BitBtn, page));
-    fourth->addStretch();
+    QWidget *kelm = w.Dobor_Kelm_BitBtn.present ? f.make(w.Dobor_Kelm_BitBtn, page) : nullptr;
+
+    auto column = [&](std::initializer_list<QWidget *> boxes, int stretch = 0) {
+        auto *c = new QVBoxLayout;
+        if (dials)
+            c->setSpacing(2);
+        for (QWidget *b : boxes)
+            if (b)
+                c->addWidget(b);
+        c->addStretch();
+        top->addLayout(c, stretch);
+    };
+    if (dials) {
+        // Five columns, so the page fits under the instruments without scrolling.
+        column({engine, corr});
+        column({injector, fuel, sensors});
+        column({level, pressure});
+        column({toPetrol});
+        column({toGas, kelm});
+    } else {
+        column({engine, injector});
+        column({fuel, sensors, pressure});
+        column({toPetrol, corr});
+        // The level near the top of its column, so the slider has room below the edits.
+        column({level, toGas, kelm});
+    }
     if (w.wykres_CheckBox.present) {
         auto *lock = f.make(w.wykres_CheckBox, page);
         lock->setAccessibleName(QStringLiteral("Petrol map locked"));
         lock->hide();
     }
 
+    if (dials) {
+        // Narrow selectors; their lists still open as wide as their items.
+        for (auto *box : page->findChildren<QComboBox *>()) {
+            box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            box->setMinimumContentsLength(4);
+        }
+    }
     setWidget(page);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
