@@ -61,16 +61,16 @@ TEST_P(WindowFits, EveryControlLiesInsideItsPageInEveryLanguage)
     auto& w = h.w();
     auto* tabs = h.tabs();
     ASSERT_TRUE(tabs);
-    for (const char* generation : {"", "ver_2"}) {
-        if (*generation) {
+    for (Generation generation : {Generation::none, Generation::ver_2}) {
+        if (generation != Generation::none) {
             h.q->core.Controller_generation = generation;
-            h.view->act([&] { h.q->Ustaw_wersja(generation); });
+            h.view->act([&] { h.q->settingsView.Ustaw_wersja(generation); });
         }
         for (auto* lang : w.JazykMenu.items) {
             if (!lang->present)
                 continue;
             h.language(lang);
-            SCOPED_TRACE(lang->name() + " " + generation);
+            SCOPED_TRACE(lang->name() + (generation == Generation::ver_2 ? " ver_2" : ""));
             EXPECT_EQ(h.view->size(), QSize(w.form.width, w.form.height));
             // All tabs shown at once, without scroll arrows.
             for (auto* arrow : tabs->tabBar()->findChildren<QToolButton*>())
