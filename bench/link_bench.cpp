@@ -79,7 +79,8 @@ struct Rig {
     QtTimerFactory timers;
     QtSerialPort port;
     test::FixedLocale locale;
-    Env env{store, ports, dialogs, shell, taskbar, screen, timers, port, locale};
+    test::MemoryFiles files;
+    Env env{store, ports, dialogs, shell, taskbar, screen, timers, port, locale, files};
 };
 
 // args: polls to measure, wire timing (1) or replies at once (0).

@@ -520,6 +520,7 @@ TEST_F(Settings, DecodeQueuesNothing)
     b[22] = 1;
     b[34] = 0xFF;
     b[558] = 0xFF;
+    b.resize(615); // no service block: its connect write belongs to the service page
     show(b, "ver_2");
     h.q->Ustaw_wersja("ver_1");
     EXPECT_EQ(c.Link_state, "T_C_start");

@@ -98,7 +98,8 @@ protected:
     QtTimerFactory timers;
     QtSerialPort port;
     FixedLocale locale;
-    Env env{store, ports, dialogs, shell, taskbar, screen, timers, port, locale};
+    MemoryFiles files;
+    Env env{store, ports, dialogs, shell, taskbar, screen, timers, port, locale, files};
     std::unique_ptr<TQIRO> q;
 
 private:

@@ -31,6 +31,9 @@ public:
     // is then down and the platform's text shown.
     bool Wyslij_ramka(const Bytes& frame);
     void Dodaj_rozkaz(const Bytes& command, const Bytes& next = {}, const Bytes& afterNext = {});
+    // Puts a raw command straight into the next slot, replacing what it holds; a
+    // following tick promotes it.
+    void queueNext(const Bytes& command) { c_.Command_queue[1] = command; }
 
     void polaczClick(Control* sender);
     void rozlacz1Click();

@@ -7,7 +7,8 @@ TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts)
           rozlacz1Click();
       }),
       link(core, *this), settingsView(core), liveView(core),
-      commands(core, link, settingsView), calibration(core, commands)
+      commands(core, link, settingsView), calibration(core, commands), service(core, link),
+      dataFile(core, link)
 {
     settingsView.Odczyt_serwis = [this](const Bytes& service) { Odczyt_serwis(service); };
 
@@ -36,11 +37,11 @@ namespace qiro {
 
 // Filled in by the settings, live-data, service and file concerns.
 void TQIRO::Pokaz_ustawienia(const Bytes& block) { settingsView.Pokaz_ustawienia(block); }
-void TQIRO::Odczyt_serwis(const Bytes&) {}
+void TQIRO::Odczyt_serwis(const Bytes& block) { service.Odczyt_serwis(block); }
 void TQIRO::Pokaz_parametry(const Bytes& frame) { liveView.Pokaz_parametry(frame); }
 void TQIRO::Ustaw_wersja(const std::string& generation) { settingsView.Ustaw_wersja(generation); }
-void TQIRO::Zapis1ClickNoSender() {}
-Bytes TQIRO::completeServiceWrite(const Bytes& raw) { return raw; }
+void TQIRO::Zapis1ClickNoSender() { dataFile.Zapis1Click(nullptr); }
+Bytes TQIRO::completeServiceWrite(const Bytes& raw) { return service.completeServiceWrite(raw); }
 
 void TQIRO::clearOscilloscopeChannels()
 {

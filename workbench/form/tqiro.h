@@ -4,10 +4,12 @@
 #include "form/calibration.h"
 #include "form/commands.h"
 #include "form/core.h"
+#include "form/data_file.h"
 #include "form/languages.h"
 #include "form/link.h"
 #include "form/link_calls.h"
 #include "form/live_view.h"
+#include "form/service.h"
 #include "form/settings_view.h"
 #include "form/startup.h"
 
@@ -29,6 +31,8 @@ public:
     LiveView liveView;
     Commands commands;
     Calibration calibration;
+    Service service;
+    DataFile dataFile;
 
     void rozlacz1Click();
 

@@ -192,7 +192,6 @@ void QiroWindow::buildInstrumentPanel(QWidget* panel, QVBoxLayout* outer)
     auto* battery = make(w_.BATERY_vpp, panel);
     battery->setMinimumHeight(40);
     right->addWidget(battery);
-    right->addWidget(make(w_.gaz_na_benzyna, panel));
     right->addStretch();
     auto* rate = make(w_.szybkosc, panel);
     rate->hide();
