@@ -98,7 +98,7 @@ protected:
     QtTimerFactory timers;
     QtSerialPort port;
     FixedLocale locale;
-    MemoryFiles files;
+    QtFiles files;
     Env env{store, ports, dialogs, shell, taskbar, screen, timers, port, locale, files};
     std::unique_ptr<TQIRO> q;
 

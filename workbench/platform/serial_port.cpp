@@ -105,7 +105,9 @@ void QtSerialPort::clearError() { port_->clearError(); }
 
 void QtSerialPort::pauseMs(int ms)
 {
-    port_->waitForBytesWritten(ms + 50);
+    // Waiting with nothing left to write would only time out and stretch the pause.
+    if (port_->bytesToWrite() > 0)
+        port_->waitForBytesWritten(ms + 50);
     QThread::msleep(ms);
 }
 
