@@ -235,6 +235,10 @@ void QiroWindow::buildMenus()
     addMenu(w_.Pliki1, w_.Pliki1Menu, [this](MenuItem* item) {
         if (item == &w_.Exit1)
             q_.startup.Exit1Click();
+        else if (item == &w_.Odczyt1)
+            q_.dataFile.Odczyt1Click();
+        else if (item == &w_.Zapis1)
+            q_.dataFile.Zapis1Click(&w_.Zapis1);
     });
     addMenu(w_.PortCOM, w_.PortCOMMenu, [this](MenuItem* item) {
         if (item == &w_.polacz)

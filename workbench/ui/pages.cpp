@@ -23,6 +23,7 @@
 #include "ui/instruments.h"
 #include "ui/main_window.h"
 #include "ui/map_grid_view.h"
+#include "ui/service_page.h"
 
 namespace qiro {
 namespace {
@@ -215,44 +216,10 @@ QWidget* QiroWindow::buildOscilloscope()
 
 QWidget* QiroWindow::buildService()
 {
-    auto* page = new QWidget;
-    auto* l = new QGridLayout(page);
-    const auto box = [&](GroupBox& g, std::initializer_list<Control*> inside) {
-        auto* b = static_cast<QGroupBox*>(make(g, page));
-        auto* bl = new QVBoxLayout(b);
-        for (auto* c : inside)
-            bl->addWidget(make(*c, b));
-        return b;
-    };
-    l->addWidget(make(w_.gaz_na_benzyna, page), 0, 0, 1, 2);
-    l->addWidget(box(w_.Praca_na_gazie_Box, {&w_.Czas_gazu_Edit, &w_.km_gaz_Edit}), 1, 0);
-    l->addWidget(box(w_.Praca_na_benzynie_Box, {&w_.Czas_benzyny_Edit, &w_.km_benzyna_Edit}), 1,
-                 1);
-    auto* due = static_cast<QGroupBox*>(make(w_.Do_przegladu_Box, page));
-    auto* dl = new QGridLayout(due);
-    dl->addWidget(make(w_.Do_Przeglad_Edit, due), 0, 0, 1, 2);
-    dl->addWidget(make(w_.km_Do_Przeglad_Edit, due), 1, 0, 1, 2);
-    labelled(dl, 2, 0, w_.Za_godz_Label, w_.za_godz, due);
-    labelled(dl, 3, 0, w_.Za_km_Label, w_.za_km, due);
-    dl->addWidget(make(w_.Ustaw_przeglad_Button, due), 4, 0);
-    dl->addWidget(make(w_.Kasuj_alarm_BitBtn, due), 4, 1);
-    l->addWidget(due, 2, 0);
-    auto* corr = static_cast<QGroupBox*>(make(w_.Korekcja_box, page));
-    auto* cl = new QHBoxLayout(corr);
-    cl->addWidget(make(w_.godz_Label, corr));
-    cl->addWidget(make(w_.przelicznik, corr));
-    cl->addWidget(make(w_.km_Label, corr));
-    l->addWidget(corr, 2, 1);
-    auto* dates = new QGridLayout;
-    dates->addWidget(make(w_.Data_pierwsza_adapt_Label, page), 0, 0);
-    dates->addWidget(make(w_.Data_Pierwsza_Pick, page), 0, 1);
-    dates->addWidget(make(w_.Data_Pierwsza_time, page), 0, 2);
-    dates->addWidget(make(w_.Data_ostatnia_adapt_Label, page), 1, 0);
-    dates->addWidget(make(w_.Data_Ostatnia_Pick, page), 1, 1);
-    dates->addWidget(make(w_.Data_Ostatnia_time, page), 1, 2);
-    l->addLayout(dates, 3, 0, 1, 2);
-    l->setRowStretch(4, 1);
-    return page;
+    return ServicePage(
+               q_, binder_, [this](Control& c, QWidget* p) { return make(c, p); },
+               [this](const std::function<void()>& h) { act(h); })
+        .build();
 }
 
 QWidget* QiroWindow::buildHelp()
