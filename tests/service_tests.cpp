@@ -270,6 +270,28 @@ TEST_F(ServicePage, MWithNothingKeptOrAnUnfitDuePointIsSentAsARead) {
     EXPECT_EQ(s.completeServiceWrite(partial).size(), 66u);
 }
 
+TEST_F(ServicePage, AdaptationStartWriteCarriesTheStoredDuePointAndThePickers) {
+    Block b;
+    b.gas = 1000;
+    b.due = 7201; // shown as 3600 s, written back as 7200
+    b.last = 400000000;
+    b.reminder = true;
+    w.za_godz.setValue(50);
+    decode(b);
+    EXPECT_EQ(w.Do_Przeglad_Edit.text, service::centred("0 dni 0 godz 51 min 40 sek", 44));
+    w.Data_Pierwsza_Pick.value = 40000.5;
+    w.Data_Ostatnia_Pick.value = 40001.25;
+    const Bytes full = s.completeServiceWrite(s.adaptationStartWrite());
+    ASSERT_EQ(full.size(), 66u);
+    const Bytes block(full.begin() + 1, full.end());
+    EXPECT_EQ(le32(block, 4), 1000u);
+    EXPECT_EQ(le32(block, 16), 7200u);
+    EXPECT_EQ(le32(block, 31), 400000000u);
+    EXPECT_EQ(le32(block, 42), 400050000u);
+    EXPECT_EQ(le32(block, 53), 400125000u);
+    EXPECT_EQ(block[64], 1);
+}
+
 TEST_F(ServicePage, IntervalFieldsFollowEachOther) {
     // Typed values, as the spin edits report them.
     w.za_godz.setValue(100);
