@@ -402,6 +402,48 @@ TEST(SwitchOverDelay, FollowsTheGeneration)
     EXPECT_EQ(oldest.queued(), (Queue{{0x22, 0x78}})) << "one byte, no generation needed";
 }
 
+// A ver_2 delay longer than the window's first limit of 60 s is shown whole at
+// the first connect, and a step goes out from the controller's own value.
+TEST(SwitchOverDelay, FirstConnectShowsALongDelayWhole)
+{
+    CommandRig rig;
+    ASSERT_DOUBLE_EQ(rig.w().T_przel_to_LPG.max, 60);
+    Bytes block = settingsBlock(5, 9, 11);
+    block[561] = 1, block[42] = 0x2C; // 150 s
+    rig.connect(block);
+    ASSERT_EQ(rig.core().Controller_generation, "ver_2");
+    EXPECT_DOUBLE_EQ(rig.w().T_przel_to_LPG.value, 150);
+    rig.w().T_przel_to_LPG.moveTo(rig.w().T_przel_to_LPG.position() + 1);
+    rig.cmd().T_przel_to_LPGAValueChanged();
+    EXPECT_EQ(rig.queued(), (Queue{{0x22, 0x01, 0x2E}}));
+}
+
+// A dial steps whole seconds from the value it holds, the half second kept.
+TEST(SwitchOverDelay, AStepKeepsTheHalfSecond)
+{
+    struct Case {
+        std::uint8_t high, low; // half-seconds
+        int by;
+        Bytes sent;
+    } cases[] = {
+        {0, 5, +1, {0x22, 0x00, 0x07}},    // 2.5 s → 3.5 s
+        {0, 5, -1, {0x22, 0x00, 0x04}},    // 2.5 s → the 2 s floor
+        {0, 4, +1, {0x22, 0x00, 0x06}},    // whole seconds stay whole
+        {2, 0x57, +1, {0x22, 0x02, 0x58}}, // 299.5 s → the 300 s top
+        {0, 0x79, +2, {0x22, 0x00, 0x7D}}, // 60.5 s → 62.5 s
+    };
+    for (const auto& c : cases) {
+        CommandRig rig(kVariant301);
+        Bytes block = settingsBlock(5, 9, 11);
+        block[561] = c.high, block[42] = c.low;
+        rig.connect(block);
+        auto& delay = rig.w().T_przel_to_LPG;
+        delay.moveTo(delay.position() + c.by);
+        rig.cmd().T_przel_to_LPGAValueChanged();
+        EXPECT_EQ(rig.queued(), (Queue{c.sent})) << int(c.high) << " " << int(c.low);
+    }
+}
+
 TEST(Corrections, EightCylinderBuildsSendEight)
 {
     CommandRig rig(kVariant303);

@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTest>
 
@@ -177,6 +178,39 @@ TEST(CommandView, DialBuildsPressurePositions)
         pwork->setValue(c.position - 1);
         QTest::keyClick(pwork, Qt::Key_Up);
         EXPECT_EQ(v.queued(), (std::vector<Bytes>{{0x2B, c.working}})) << c.position;
+    }
+}
+
+// 2.5 s shows as whole seconds; a step goes to 3.5 s in the spin build and in
+// the dial builds alike, and reading the shown text back changes nothing.
+TEST(CommandView, SwitchOverDelayStepsFromItsHalfSecond)
+{
+    Bytes block = settingsBlock(5, 9, 11);
+    block[561] = 0, block[42] = 5;
+    {
+        ConnectedView v;
+        v.q->Pokaz_ustawienia(block);
+        v.view.sync();
+        auto* spin = v.widget<QDoubleSpinBox>(v.w().T_przel_to_LPG);
+        ASSERT_TRUE(spin);
+        EXPECT_DOUBLE_EQ(spin->value(), 2.5);
+        EXPECT_FALSE(spin->text().contains(QRegularExpression("[.,]"))) << spin->text().toStdString();
+        QTest::keyClick(spin, Qt::Key_Return);
+        EXPECT_TRUE(v.queued().empty());
+        EXPECT_DOUBLE_EQ(v.w().T_przel_to_LPG.value, 2.5);
+        spin->stepUp();
+        EXPECT_EQ(v.queued(), (std::vector<Bytes>{{0x22, 0x00, 0x07}}));
+        EXPECT_DOUBLE_EQ(v.w().T_przel_to_LPG.value, 3.5);
+    }
+    for (const Variant* variant : {&kVariant301, &kVariant303}) {
+        ConnectedView v(*variant);
+        v.q->Pokaz_ustawienia(block);
+        v.view.sync();
+        auto* dial = v.widget<QDial>(v.w().T_przel_to_LPG);
+        ASSERT_TRUE(dial);
+        QTest::keyClick(dial, Qt::Key_Up);
+        EXPECT_EQ(v.queued(), (std::vector<Bytes>{{0x22, 0x00, 0x07}})) << variant->caption;
+        EXPECT_DOUBLE_EQ(v.w().T_przel_to_LPG.value, 3.5);
     }
 }
 

@@ -101,3 +101,46 @@ TEST_F(CommandsOnPty, SensorTypeChoiceSendsTheCalibrationBetweenItsMarks)
 
 } // namespace
 } // namespace qiro::test
+
+namespace qiro::test {
+namespace {
+
+TEST_F(CommandsOnPty, AChartEditReachesTheControllerAndReadsBack)
+{
+    connect();
+    auto& map = q->core.Correction_map;
+    const Bytes start = sim.settings();
+    const Bytes before(start.begin() + 66, start.begin() + 312);
+    q->mapEditors.AbSpinButton1UpClick(); // no selection: every point one up
+    const auto frames = delivered(2);
+    ASSERT_EQ(frames.size(), 2u);
+    std::vector<sim::ReceivedFrame> sent;
+    for (const auto& r : sim.received())
+        if (r.frame.code() != kPoll)
+            sent.push_back(r.frame);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].code(), 0x0B);
+    EXPECT_EQ(sent[1].code(), 0x20);
+    const Bytes tail{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0A, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(sent[1].data(), tail);
+    const Bytes data = sent[0].data();
+    ASSERT_EQ(data.size(), 246u);
+    const Bytes kept = sim.settings();
+    for (std::size_t i = 0; i < 246; ++i) {
+        EXPECT_EQ(data[i], before[i] + 1) << i;
+        EXPECT_EQ(kept[66 + i], before[i] + 1) << i;
+    }
+
+    // Read the block again: the decode reloads the map from the controller.
+    for (auto& p : map)
+        p.value = 0;
+    q->core.Retry_counter = 5;
+    q->link.Dodaj_rozkaz({0x66, 0x01});
+    ASSERT_TRUE(waitFor([&] { return map[0].value == before[0] + 1; }));
+    for (std::size_t i = 0; i < 246; ++i)
+        EXPECT_EQ(map[i].value, before[i] + 1) << i;
+    EXPECT_EQ(q->w.Series1.points.size(), 246u);
+}
+
+} // namespace
+} // namespace qiro::test

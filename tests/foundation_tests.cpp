@@ -165,7 +165,8 @@ TEST_P(SmallScreen, PinsTheWindowAndHidesTheTaskbar)
     WindowHarness h(*c.variant);
     h.fake.screen.w = c.width;
     h.q->startup.FormCreate();
-    EXPECT_EQ(h.w().form.minimizeIcon, !c.handled);
+    // Only the oldest build has a minimise icon, on any screen.
+    EXPECT_EQ(h.w().form.minimizeIcon, c.variant == &kVariant105);
     h.w().form.left = 100;
     h.w().form.top = 50;
     h.q->startup.FormPaint();
@@ -181,6 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, SmallScreen,
                          ::testing::Values(ScreenCase{800, &kVariant400, true},
                                            ScreenCase{801, &kVariant400, false},
                                            ScreenCase{640, &kVariant303, true},
+                                           ScreenCase{1280, &kVariant301, false},
                                            ScreenCase{800, &kVariant105, false}));
 
 TEST(Closing, StoresPortAndLanguageWhileDisconnected)

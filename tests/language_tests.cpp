@@ -239,6 +239,9 @@ TEST(TranslationTable, OldestBuildNumbersItsOwnRows)
     EXPECT_EQ(w.Skala_PB_time3.name2, "Cyl 3");
     EXPECT_EQ(w.TabSheet2.caption, src.rows[57][2]);
     EXPECT_EQ(w.Label26.caption, src.rows[101][2]);
+    // The OBD II tab keeps its caption; its row names the group on it.
+    EXPECT_EQ(w.TabSheet6.caption, "OBDII");
+    EXPECT_EQ(w.ParametryOBD2.caption, src.rows[100][2]);
     EXPECT_EQ(w.T_zwloki_changer.name2, src.rows[92][2]);
     EXPECT_EQ(w.Label6.caption, src.rows[88][2]);
     EXPECT_EQ(w.Help_Memo.text(), src.rows[138][2]);

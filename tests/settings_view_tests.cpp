@@ -141,8 +141,9 @@ const SpinCase kSpinCases[] = {
     {"correction of cylinder 6", {{567, 0x6C}}, "ver_2", "kor_6", -20},
     {"switch-over delay ver_1", {{42, 0x2C}}, "ver_1", "T_przel_to_LPG", 22},
     {"switch-over delay ver_1 keeps the half", {{42, 5}}, "ver_1", "T_przel_to_LPG", 2.5},
-    {"switch-over delay ver_2 under the start limit", {{561, 1}, {42, 0x2C}}, "ver_2",
-     "T_przel_to_LPG", 60},
+    {"switch-over delay ver_2 over the start limit", {{561, 1}, {42, 0x2C}}, "ver_2",
+     "T_przel_to_LPG", 150},
+    {"switch-over delay ver_1 limited", {{42, 0xC8}}, "ver_1", "T_przel_to_LPG", 60},
 };
 
 TEST(SettingsSpins, TakeTheirValueWithinTheirRange)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include "link/scrambler.h"
+#include "qiro_sim/motion.h"
 #include "qiro_sim/simulator.h"
 
 namespace qiro::sim {
@@ -81,6 +83,25 @@ TEST(ReplyFrame, DeclaresItsWholeLengthAndEchoesTheCode)
     ASSERT_EQ(f.size(), 4 + kServiceLength + 1);
     EXPECT_EQ((Bytes{f[0], f[1], f[2], f[3]}), (Bytes{0xAA, 0x00, 70, 0x4E}));
     EXPECT_EQ(f.back(), sum8(f, 0, f.size() - 1));
+}
+
+TEST(ControllerMap, AMapWriteReplacesTheStoredMapAndALengthMismatchDoesNot)
+{
+    ControllerModel m;
+    ReceivedFrame req;
+    req.bytes = {0xAA, 0x0B};
+    for (std::size_t i = 0; i < kMapPoints; ++i)
+        req.bytes.push_back(std::uint8_t(i));
+    req.bytes.push_back(sum8(req.bytes));
+    (void)m.answer(req);
+    EXPECT_EQ(m.settings[kMapAt], 0);
+    EXPECT_EQ(m.settings[kMapAt + 245], 245);
+    EXPECT_EQ(m.settings[kMapAt + 246], factorySettings(m.firmware())[kMapAt + 246]);
+
+    req.bytes = {0xAA, 0x0B, 7, 0};
+    req.bytes.back() = sum8(req.bytes);
+    (void)m.answer(req);
+    EXPECT_EQ(m.settings[kMapAt], 0);
 }
 
 // ---------------------------------------------------------------- framing
@@ -395,6 +416,74 @@ TEST_F(SimOnPty, WireTimingStillDeliversTheWholeReply)
     send({0x55, 0x01});
     const Bytes reply = readBytes(kLiveLength);
     EXPECT_EQ(reply, reframe(0x55, defaultLiveFrame()));
+}
+
+// ---------------------------------------------------------------- motion
+
+TEST(Motion, EngineMovesWithinPlausibleBounds)
+{
+    double rpmLo = 1e9, rpmHi = 0, mapLo = 1e9, mapHi = 0, petrolLo = 1e9, petrolHi = 0;
+    EngineState last = engineAt(0);
+    for (double t = 0; t <= 900; t += 0.25) {
+        const EngineState s = engineAt(t);
+        ASSERT_GE(s.rpm, 700) << t;
+        ASSERT_LE(s.rpm, 3500) << t;
+        ASSERT_GE(s.mapKpa, 25) << t;
+        ASSERT_LE(s.mapKpa, 100) << t;
+        ASSERT_GE(s.petrolMs, 2) << t;
+        ASSERT_LE(s.petrolMs, 12) << t;
+        ASSERT_GT(s.gasMs, s.petrolMs) << t;
+        // Warming up, never cooling, within the thermometers' scale.
+        ASSERT_GE(s.reducerC, last.reducerC) << t;
+        ASSERT_GE(s.gasC, last.gasC) << t;
+        ASSERT_LE(s.reducerC, 90) << t;
+        ASSERT_LE(s.gasC, 40) << t;
+        if (t <= kDriveCycle) {
+            rpmLo = std::min(rpmLo, s.rpm), rpmHi = std::max(rpmHi, s.rpm);
+            mapLo = std::min(mapLo, s.mapKpa), mapHi = std::max(mapHi, s.mapKpa);
+            petrolLo = std::min(petrolLo, s.petrolMs), petrolHi = std::max(petrolHi, s.petrolMs);
+        }
+        last = s;
+    }
+    // One drive cycle sweeps each instrument over a good part of its scale.
+    EXPECT_GT(rpmHi - rpmLo, 1500);
+    EXPECT_GT(mapHi - mapLo, 40);
+    EXPECT_GT(petrolHi - petrolLo, 5);
+    EXPECT_GT(engineAt(600).reducerC - engineAt(0).reducerC, 40);
+}
+
+TEST(Motion, WritesTheLiveFrameAndKeepsPinnedBytes)
+{
+    const double t = 20;
+    const EngineState s = engineAt(t);
+    Bytes live = defaultLiveFrame();
+    std::vector<bool> pinned(kLiveLength, false);
+    pinned[33] = true;
+    applyMotion(live, t, pinned);
+    EXPECT_EQ(live[21], std::lround(s.rpm / 100));
+    EXPECT_EQ(live[25] * 256 + live[26], std::lround(s.mapKpa));
+    EXPECT_EQ(live[32], std::lround(s.reducerC));
+    EXPECT_EQ(live[33], defaultLiveFrame()[33]);
+    for (std::size_t c = 0; c < 6; ++c)
+        EXPECT_NEAR((live[6 + 2 * c] + 256 * live[7 + 2 * c]) / 10.0, s.petrolMs, 0.05 * s.petrolMs);
+    EXPECT_NEAR((live[18] * 65536 + live[19] * 256 + live[20]) / 1000.0, s.gasMs, 0.001);
+    const Bytes before = defaultLiveFrame();
+    EXPECT_EQ(Bytes(live.begin(), live.begin() + 4), Bytes(before.begin(), before.begin() + 4));
+}
+
+TEST_F(SimOnPty, MovingValuesKeepTheBytesATestFixed)
+{
+    SimOptions o;
+    o.motion = true;
+    startSim(o);
+    sim->setLiveByte(21, 25);
+    send({0x55, 0x01});
+    const Bytes live = readBytes(kLiveLength);
+    ASSERT_EQ(live.size(), kLiveLength);
+    EXPECT_EQ(live[21], 25);
+    // A cold engine at the start: the reducer well below the steady 75 degrees.
+    EXPECT_LT(live[32], 30);
+    EXPECT_EQ(live.back(), sum8(live, 0, live.size() - 1));
 }
 
 TEST(SimFolder, LinkIsRemovedWhenTheSimulatorCloses)

@@ -7,7 +7,7 @@ build="${1:-$root/build}"
 shift || true
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-charts-dev
-          libgtest-dev libbenchmark-dev fonts-dejavu-core fonts-tlwg-loma-otf locales)
+          libgtest-dev libbenchmark-dev fonts-dejavu-core fonts-tlwg-loma-otf locales dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -291,6 +291,10 @@ void ControllerModel::apply(std::uint8_t code, const Bytes& data)
         settings = factorySettings(fw_);
         return;
     }
+    if (code == 0x0B && data.size() == kMapPoints) {
+        std::copy(data.begin(), data.end(), settings.begin() + std::ptrdiff_t(kMapAt));
+        return;
+    }
     if (code == 0x22 && !data.empty()) {
         settings[42] = data.back();
         if (data.size() == 2)

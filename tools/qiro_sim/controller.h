@@ -28,6 +28,8 @@ inline constexpr std::size_t kLiveLength = 57;      // [0..55] and the last byte
 inline constexpr std::size_t kServiceLength = 65;
 inline constexpr std::size_t kServiceAt = 615;      // block bytes 0..63; byte 64 at [756]
 inline constexpr std::size_t kServiceFlagAt = 756;
+inline constexpr std::size_t kMapAt = 66; // the correction map, 0x0B writes it
+inline constexpr std::size_t kMapPoints = 246;
 
 // Data bytes that follow a request's code, nullopt for a code the controller
 // does not know (such a request is ended by a pause on the line).

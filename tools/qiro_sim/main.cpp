@@ -1,8 +1,9 @@
 // qiro-sim: a QIRO controller on a pseudo-terminal.
 //   qiro-sim FOLDER N [--firmware 5.9.11] [--bad-check] [--wire-timing]
-//            [--fault NAME[:TIMES]]
-// links the terminal as FOLDER/comN, prints every request it receives and runs
-// until interrupted.
+//            [--fault NAME[:TIMES]] [--steady] [--verbose]
+// links the terminal as FOLDER/comN and runs until interrupted. The engine's
+// live values move over time unless --steady; every request but the poll is
+// printed, the polls too with --verbose.
 
 #include <csignal>
 #include <cstdio>
@@ -22,7 +23,8 @@ int usage()
     std::fprintf(stderr,
                  "usage: qiro-sim FOLDER N [--firmware A.B.C] [--bad-check] [--wire-timing]\n"
                  "                [--fault Silent|BadHead|SplitReply|Overlong|NoEcho|"
-                 "ClosedMidReply[:TIMES]]\n");
+                 "ClosedMidReply[:TIMES]]\n"
+                 "                [--steady] [--verbose]\n");
     return 2;
 }
 
@@ -49,6 +51,8 @@ int main(int argc, char** argv)
     if (n < 1)
         return usage();
     SimOptions opt;
+    opt.motion = true;
+    bool verbose = false;
     std::optional<Fault> fault;
     int times = -1;
     for (int i = 3; i < argc; ++i) {
@@ -60,6 +64,10 @@ int main(int argc, char** argv)
             opt.firmware.checkMatches = false;
         } else if (a == "--wire-timing") {
             opt.wireTiming = true;
+        } else if (a == "--steady") {
+            opt.motion = false;
+        } else if (a == "--verbose") {
+            verbose = true;
         } else if (a == "--fault" && i + 1 < argc) {
             std::string arg = argv[++i];
             if (auto colon = arg.find(':'); colon != std::string::npos) {
@@ -87,14 +95,18 @@ int main(int argc, char** argv)
                 sim.device().c_str(), opt.firmware.text().c_str());
     std::fflush(stdout);
 
-    std::size_t shown = 0;
+    constexpr std::uint8_t kPoll = 0x55;
     while (!quit && !sim.closedByFault()) {
         sim.runOnce(100);
-        const auto got = sim.received();
-        for (; shown < got.size(); ++shown)
-            std::printf("%s%s\n", got[shown].frame.describe().c_str(),
-                        got[shown].answered ? "" : "  (not answered)");
-        std::fflush(stdout);
+        bool printed = false;
+        for (const auto& r : sim.takeReceived()) {
+            if (!verbose && r.frame.code() == kPoll && r.answered)
+                continue;
+            std::printf("%s%s\n", r.frame.describe().c_str(), r.answered ? "" : "  (not answered)");
+            printed = true;
+        }
+        if (printed)
+            std::fflush(stdout);
     }
     return 0;
 }

@@ -1,11 +1,14 @@
 #include "qiro_sim/simulator.h"
 
+#include "qiro_sim/motion.h"
+
 #include <sys/ioctl.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -249,6 +252,9 @@ std::optional<Simulator::Plan> Simulator::plan(const ReceivedFrame& req, Clock::
         return std::nullopt; // a controller ignores a frame it cannot trust
     if (takeFault(Fault::Silent, req))
         return std::nullopt;
+    if (opt_.motion)
+        applyMotion(model_.live, std::chrono::duration<double>(readAt - started_).count(),
+                    pinned_);
     Bytes reply = model_.answer(req);
     if (takeFault(Fault::NoEcho, req)) {
         reply[3] = 0x00;
@@ -392,11 +398,20 @@ void Simulator::setWireTiming(bool on)
     opt_.wireTiming = on;
 }
 
+void Simulator::setMotion(bool on)
+{
+    std::lock_guard lock(m_);
+    opt_.motion = on;
+}
+
 void Simulator::setLiveByte(std::size_t at, std::uint8_t v)
 {
     std::lock_guard lock(m_);
-    if (at >= 4 && at + 1 < model_.live.size())
+    if (at >= 4 && at + 1 < model_.live.size()) {
         model_.live[at] = v;
+        pinned_.resize(std::max(pinned_.size(), at + 1));
+        pinned_[at] = true;
+    }
 }
 
 void Simulator::setLiveBytes(std::size_t at, const Bytes& v)
@@ -442,6 +457,12 @@ std::size_t Simulator::receivedCount(std::optional<std::uint8_t> code) const
     return std::size_t(std::count_if(received_.begin(), received_.end(), [&](const Record& r) {
         return !code || r.frame.code() == *code;
     }));
+}
+
+std::vector<Simulator::Record> Simulator::takeReceived()
+{
+    std::lock_guard lock(m_);
+    return std::exchange(received_, {});
 }
 
 void Simulator::clearReceived()

@@ -43,6 +43,8 @@ struct SimOptions {
     std::size_t overlongExtra = 6;
     // A request whose code is unknown ends after this much silence.
     int quietEndsFrameMs = 50;
+    // Live values move over time (motion.h); bytes set by setLiveByte stay.
+    bool motion = false;
 };
 
 class Simulator {
@@ -81,6 +83,7 @@ public:
     Fault fault() const;
     void setFirmware(const Firmware& fw);
     void setWireTiming(bool on);
+    void setMotion(bool on);
 
     void setLiveByte(std::size_t at, std::uint8_t v);
     void setLiveBytes(std::size_t at, const Bytes& v);
@@ -90,6 +93,8 @@ public:
     Bytes service() const;
 
     std::vector<Record> received() const;
+    // The records so far, which are then forgotten.
+    std::vector<Record> takeReceived();
     std::size_t receivedCount(std::optional<std::uint8_t> code = std::nullopt) const;
     void clearReceived();
     std::size_t repliesSent() const;
@@ -124,6 +129,8 @@ private:
     Fault fault_ = Fault::None;
     int faultLeft_ = 0;
     std::vector<Record> received_;
+    Clock::time_point started_ = Clock::now();
+    std::vector<bool> pinned_; // live bytes a caller fixed
     std::size_t replies_ = 0;
 
     int master_ = -1;

@@ -37,6 +37,7 @@ class Frame {
 public:
     explicit Frame(std::span<const std::uint8_t> bytes) : b_(bytes) {}
     std::size_t size() const { return b_.size(); }
+    std::span<const std::uint8_t> bytes() const { return b_; }
     std::optional<std::uint8_t> at(std::size_t i) const
     {
         if (i < b_.size())

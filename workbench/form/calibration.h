@@ -9,8 +9,12 @@
 
 namespace qiro {
 
+class Handlers;
+
 class Calibration {
   public:
+    // The handlers of this concern's controls, for the view to dispatch to.
+    void exposeHandlers(Handlers& h);
     Calibration(Core& c, Commands& commands);
 
     // Focus entering Ch_U_LPG_1 .. Ch_U_LPG_4 or Rodz_czuj_LPG.

@@ -19,8 +19,12 @@
 
 namespace qiro {
 
+class Handlers;
+
 class Commands {
   public:
+    // The handlers of this concern's controls, for the view to dispatch to.
+    void exposeHandlers(Handlers& h);
     Commands(Core& c, Link& link, SettingsView& settings);
 
     // Connected to a controller that has answered the handshake.
@@ -65,10 +69,6 @@ class Commands {
 
     void Reset1Click();
     void Button2Click();
-
-    // The handler that a user's change of this control runs; empty for a
-    // control that sends nothing. The view wires its widgets through it.
-    std::function<void()> handlerFor(const Control& c);
 
     // The active-injector mask of the cylinder LEDs.
     std::uint8_t injectorMask() const;

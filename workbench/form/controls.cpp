@@ -55,3 +55,68 @@ std::vector<MenuItem*> Menu::present() const
 }
 
 } // namespace qiro
+
+namespace qiro {
+
+Rgb Grid::color(int col, int row) const
+{
+    const std::size_t i = std::size_t(row) * colCount + col;
+    return i < colors_.size() ? colors_[i] : kWhite;
+}
+
+const std::string& Grid::cellHint(int col, int row) const
+{
+    static const std::string none;
+    auto it = hints_.find(row * colCount + col);
+    return it == hints_.end() ? none : it->second;
+}
+
+void Grid::setColor(int col, int row, Rgb c)
+{
+    const int i = row * colCount + col;
+    if (colors_.empty()) {
+        if (c == kWhite)
+            return;
+        colors_.assign(cells.size(), kWhite);
+    }
+    if (colors_[std::size_t(i)] == c)
+        return;
+    colors_[std::size_t(i)] = c;
+    changed_.push_back(i);
+}
+
+void Grid::setCellHint(int col, int row, std::string h)
+{
+    const int i = row * colCount + col;
+    auto it = hints_.find(i);
+    if (h.empty()) {
+        if (it == hints_.end())
+            return;
+        hints_.erase(it);
+    } else if (it == hints_.end()) {
+        hints_.emplace(i, std::move(h));
+    } else if (it->second != h) {
+        it->second = std::move(h);
+    } else {
+        return;
+    }
+    changed_.push_back(i);
+}
+
+void Grid::resetColors()
+{
+    for (std::size_t i = 0; i < colors_.size(); ++i)
+        if (!(colors_[i] == kWhite)) {
+            colors_[i] = kWhite;
+            changed_.push_back(int(i));
+        }
+}
+
+void Grid::clearCellHints()
+{
+    for (const auto& [i, h] : hints_)
+        changed_.push_back(i);
+    hints_.clear();
+}
+
+} // namespace qiro

@@ -2,12 +2,16 @@
 // Plain state of the window's controls. Each control carries its own name so
 // the view and the language switch can find it; the Window registers them all.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "codec/trace.h"
 
 namespace qiro {
 
@@ -20,6 +24,7 @@ struct Rgb {
 inline constexpr Rgb kButtonFace{0xF0, 0xF0, 0xF0};
 inline constexpr Rgb kGrey{128, 128, 128};
 inline constexpr Rgb kBlue{0, 0, 255};
+inline constexpr Rgb kWhite{255, 255, 255};
 inline constexpr Rgb kWindowText{0, 0, 0};
 
 class Control;
@@ -40,7 +45,7 @@ public:
     enum class Kind {
         Label, Panel, GroupBox, Button, CheckBox, RadioButton, ComboBox, Edit, SpinEdit, Memo,
         MenuItem, TabSheet, TabControl, StatusBar, ToggleSwitch, Image, Instrument, Led, Grid,
-        Chart, Series, Slider, Other
+        Chart, Series, Slider, ProgressBar, Trend, Other
     };
     Control(ControlRegistry& reg, std::string name, Kind kind) : name_(std::move(name)), kind_(kind)
     {
@@ -76,6 +81,8 @@ struct Label : Control {
 struct Panel : Control {
     QIRO_CONTROL_CTOR(Panel, Panel)
     Rgb color = kButtonFace;
+    int height = 0;        // px; 0: as laid out
+    bool fontBold = false; // caption in bold
 };
 
 struct GroupBox : Control {
@@ -93,9 +100,16 @@ struct CheckBox : Control {
     bool checked = false;
 };
 
+struct RadioButton;
+// Radios of which the user checks one at a time.
+struct RadioGroup {
+    std::vector<RadioButton*> members;
+};
+
 struct RadioButton : Control {
     QIRO_CONTROL_CTOR(RadioButton, RadioButton)
     bool checked = false;
+    RadioGroup* group = nullptr;
 };
 
 struct ComboBox : Control {
@@ -141,6 +155,7 @@ struct TabControl : Control {
     QIRO_CONTROL_CTOR(TabControl, TabControl)
     std::vector<TabSheet*> pages; // page order, hidden tabs included
     int activePage = 0;
+    bool dragAutomatic = false; // a left click starts a drag and no longer changes the page
 };
 
 struct StatusPanel {
@@ -166,9 +181,13 @@ struct Image : Control {
     std::string resource; // picture shown, by resource name
 };
 
+// How a gauge is drawn. A Dial carries the engine-speed bands; a Meter does not.
+enum class InstrumentStyle { Meter, Dial, VerticalBar, HorizontalBar, Thermometer, Readout };
+
 // Gauges of every kind: bars, meters, dials, thermometers, read-outs.
 struct Instrument : Control {
     QIRO_CONTROL_CTOR(Instrument, Instrument)
+    InstrumentStyle style = InstrumentStyle::Meter;
     double value = 0;
     double valueFrom = 0, valueTo = 100;
     std::string name1, name2, valueUnit;
@@ -201,18 +220,48 @@ struct Grid : Control {
     {
         return cells[std::size_t(row) * colCount + col];
     }
+
+    // Per-cell colours and hints; cells start white without a hint. Every
+    // change is journalled so the view repaints only the cells that changed.
+    struct Rect {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        bool operator==(const Rect&) const = default;
+    };
+    Rgb color(int col, int row) const;
+    const std::string& cellHint(int col, int row) const;
+    void setColor(int col, int row, Rgb c);
+    void setCellHint(int col, int row, std::string h);
+    void resetColors(); // every cell white
+    void clearCellHints();
+    // The cells changed since the last call, as row * colCount + col.
+    std::vector<int> takeChanged() { return std::exchange(changed_, {}); }
+
+    // View: cell sizes in pixels, the first scrollable row and column shown,
+    // whether selected cells are drawn, the selected rectangle.
+    int colWidth = 2, rowHeight = 1, topRow = 1, leftCol = 1;
+    bool drawSelection = true;
+    Rect selection;
+    int viewRevision = 0; // bumped by every change of the view fields
+
+private:
+    std::vector<Rgb> colors_;
+    std::map<int, std::string> hints_;
+    std::vector<int> changed_;
 };
 
 struct Chart : Control {
     QIRO_CONTROL_CTOR(Chart, Chart)
     std::string leftAxisTitle;
     double rightAxisMax = 0;
+    double bottomAxisMax = 25.5;
+    double leftAxisMax = 2.57;
 };
 
 struct Series : Control {
     QIRO_CONTROL_CTOR(Series, Series)
     std::string title;
     std::vector<std::pair<double, double>> points;
+    std::vector<Rgb> colors; // one per point; empty: the series' own colour
     int revision = 0;
 };
 
@@ -233,12 +282,43 @@ struct SpinEdit : Control {
         setValue(value);
     }
     void setMax(double hi) { setRange(min, hi); }
+
+    // Dials and sliders count whole steps from the minimum. A value between two
+    // steps (a half second of a delay in whole seconds) keeps its offset when
+    // moved where keepsOffset is set, and lands on a step otherwise.
+    bool keepsOffset = false;
+    double stepSize() const { return step > 0 ? step : 1; }
+    int positions() const { return int(std::lround((max - min) / stepSize())); }
+    int position() const { return int(std::floor((value - min) / stepSize() + kGridSlack)); }
+    double valueAt(int pos) const
+    {
+        double offset = value - (min + position() * stepSize());
+        if (!keepsOffset || offset < kGridSlack * stepSize())
+            offset = 0;
+        const double v = min + pos * stepSize() + offset;
+        return v < min ? min : v > max ? max : v;
+    }
+    void moveTo(int pos) { setValue(valueAt(pos)); }
+
+private:
+    static constexpr double kGridSlack = 1e-6;
 };
 
 struct Slider : Control {
     QIRO_CONTROL_CTOR(Slider, Slider)
     int value = 0, min = 0, max = 100;
     std::string name1, name2;
+};
+
+struct ProgressBar : Control {
+    QIRO_CONTROL_CTOR(ProgressBar, ProgressBar)
+    int min = 0, max = 100, step = 1, position = 0;
+};
+
+// The two-channel scrolling trace of the oscilloscope page.
+struct MiniTrend : Control {
+    QIRO_CONTROL_CTOR(MiniTrend, Trend)
+    trace::Trace trend;
 };
 
 // A date picker; the value is a day count from 1899-12-30 with the time of day

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "codec/correction_map.h"
 #include "codec/translation_table.h"
 #include "form/env.h"
 #include "form/window.h"
@@ -57,11 +58,7 @@ struct Core {
     // The last reply to 'f' or '&', head included; empty until the first one.
     Bytes Settings_block;
     // Multiplier x 100 per petrol time (index + 9) / 10 ms, index 1..246.
-    struct MapPoint {
-        int index = 0;
-        int value = 0;
-    };
-    std::array<MapPoint, 246> Correction_map{};
+    CorrectionMap Correction_map{};
 
     const Variant& variant() const { return w.variant; }
     const std::string& text(int row) const { return Translation_table.text(row); }

@@ -86,6 +86,11 @@ void DataFile::Zapis1Click(Control *sender) {
     link_.Dodaj_rozkaz(kReadBlock, {}, link::kZapisMarker);
 }
 
+void DataFile::exposeHandlers(Handlers &h) {
+    h.on(c_.w.Odczyt1, Gesture::Click, [this] { Odczyt1Click(); });
+    h.on(c_.w.Zapis1, Gesture::Click, [this] { Zapis1Click(&c_.w.Zapis1); });
+}
+
 void DataFile::writeFile() {
     if (fileName_.empty())
         return;

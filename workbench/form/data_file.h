@@ -5,6 +5,7 @@
 #include <string>
 
 #include "form/core.h"
+#include "form/intent.h"
 #include "form/link.h"
 
 namespace qiro {
@@ -20,6 +21,7 @@ class DataFile {
     // the save marker. With no sender (the link, once the read-back is decoded):
     // write the file.
     void Zapis1Click(Control *sender);
+    void exposeHandlers(Handlers &h);
 
   private:
     std::string version() const;

@@ -131,6 +131,63 @@ public:
     virtual std::string longTime(const CivilDateTime& t) const = 0;
 };
 
+// What the calculator launch needs of the system.
+
+// The shell's display name of a path's last component (the long name of an
+// 8.3 short name); nullopt where the system gives none.
+class LongNames {
+public:
+    virtual ~LongNames() = default;
+    virtual std::optional<std::string> displayName(std::string_view path) = 0;
+};
+
+// A program the workbench started and does not wait for.
+class StartedProgram {
+public:
+    virtual ~StartedProgram() = default;
+    virtual bool running() = 0;
+};
+
+class ProgramStarter {
+public:
+    virtual ~ProgramStarter() = default;
+    // Starts the file detached, with no arguments; nullptr and the reason on failure.
+    virtual std::unique_ptr<StartedProgram> start(const std::string& path, std::string& error) = 0;
+};
+
+class LaunchFiles {
+public:
+    virtual ~LaunchFiles() = default;
+    virtual std::optional<std::string> variable(std::string_view name) = 0;
+    virtual std::string systemTempDir() = 0;
+    // The user's own folder inside `dir`, created with owner-only access or
+    // checked to be one (a folder, not a link, this user's, no one else's
+    // access). Returns its path, or the error that names what failed.
+    virtual std::optional<std::string> privateFolder(const std::string& dir, std::string& error) = 0;
+    enum class Write { Written, InUse, Failed };
+    // Replaces the file with a new one holding the bytes, executable by its
+    // owner only; an existing link or another user's file is refused (Failed).
+    virtual Write writeProgram(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                               std::string& error) = 0;
+};
+
+// The calculator's file that the workbench carries, and the table of its
+// text fields located when it was built.
+class CalculatorImage {
+public:
+    virtual ~CalculatorImage() = default;
+    // Returns the error that names what is missing.
+    virtual std::optional<std::string> load(std::vector<std::uint8_t>& image,
+                                            std::string& fieldTable) = 0;
+};
+
+struct LaunchEnv {
+    LaunchFiles& files;
+    LongNames& names;
+    ProgramStarter& starter;
+    CalculatorImage& image;
+};
+
 struct Env {
     SettingsStore& store;
     PortDirectory& ports;

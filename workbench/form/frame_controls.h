@@ -27,7 +27,7 @@ struct FrameControls {
     QIRO_CTL(TabSheet, TabSheet7);
     QIRO_CTL(TabSheet, TabSheet8);
     QIRO_CTL(TabSheet, TabSheet9);
-    QIRO_CTL(TabSheet, ParametryOBD2);
+    QIRO_CTL(TabSheet, TabSheet6);
     QIRO_CTL(TabSheet, TabSheet10);
     QIRO_CTL(TabSheet, TabSheet11);
     QIRO_CTL(TabSheet, TabSheet12);

@@ -7,6 +7,8 @@
 
 namespace qiro {
 
+class Handlers;
+
 // How one row of the table labels a control.
 enum class LabelProp {
     Caption, Hint, Name1, Name2, ValueUnit, Item, TextOff, TextOnOff, Title, LeftAxisTitle,
@@ -28,6 +30,8 @@ std::vector<int> currentRows(const Variant& v);
 
 class Languages {
 public:
+    // The handlers of this concern's controls, for the view to dispatch to.
+    void exposeHandlers(Handlers& h);
     explicit Languages(Core& c) : c_(c) {}
 
     void Check_jazyk(MenuItem* sender);

@@ -187,6 +187,7 @@ void Link::rozlacz1Click()
     w.form.enabled = true;
     restoreColours();
     w.Actual_errors_Memo.lines = keptErrors;
+    calls_.linkDropped();
 }
 
 void Link::zmien_port_COM(MenuItem* item)

@@ -24,6 +24,8 @@ public:
     virtual Bytes completeServiceWrite(const Bytes& raw) = 0;
     // Every connect unchecks these oscilloscope pairs.
     virtual void clearOscilloscopeChannels() = 0;
+    // The link went down (the user, spent retries, a failed port).
+    virtual void linkDropped() = 0;
 };
 
 } // namespace qiro

@@ -10,8 +10,12 @@
 
 namespace qiro {
 
+class Handlers;
+
 class LiveView {
 public:
+    // The handlers of this concern's controls, for the view to dispatch to.
+    void exposeHandlers(Handlers& h);
     explicit LiveView(Core& c);
 
     void Pokaz_parametry(const Bytes& frame);

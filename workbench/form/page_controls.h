@@ -13,6 +13,8 @@ struct PageControls {
     QIRO_CTL(Label, Label28);
     QIRO_CTL(Button, Button_start);
     QIRO_CTL(Button, Button_stop);
+    QIRO_CTL(ProgressBar, Adaptacja_progres);
+    QIRO_CTL(Label, Adaptacja_info);
 
     // Mapa
     QIRO_CTL(TabControl, PageControl1);
@@ -36,6 +38,14 @@ struct PageControls {
     QIRO_CTL(Button, BitBtn2a);
     // Rows: multiplier 2.55 .. 0; columns: petrol time 1 .. 25.5 ms.
     Grid MAPGrid{reg, "MAPGrid", 247, 257};
+    QIRO_CTL(Panel, Panel4);
+    QIRO_CTL(Image, Image3);
+    QIRO_CTL(Button, AbSpinButton1);
+    QIRO_CTL(Button, Button3);
+    QIRO_CTL(Panel, zoom);
+    QIRO_CTL(Panel, zoom_S);
+    QIRO_CTL(Button, lupa_button);
+    QIRO_CTL(Edit, Ed_chart2);
 
     // Error
     QIRO_CTL(Label, Label19);
@@ -49,6 +59,8 @@ struct PageControls {
     QIRO_CTL(RadioButton, RPM_LAMBDA2);
     QIRO_CTL(RadioButton, OSC_PETROL_LPG);
     QIRO_CTL(RadioButton, TEMP_LPG_RED);
+    QIRO_CTL(RadioButton, OSC_MAP_P1);
+    QIRO_CTL(MiniTrend, Oscyloskop);
     QIRO_CTL(Label, Label5);
     QIRO_CTL(Label, Label6);
 

@@ -99,6 +99,7 @@ struct PanelControls {
     QIRO_CTL(Button, Dobor_Kelm_BitBtn);
 
     // The OBD II page of the oldest build: a placeholder nothing uses.
+    QIRO_CTL(GroupBox, ParametryOBD2);
     QIRO_CTL(Label, Label26);
     QIRO_CTL(GroupBox, GroupBox20);
     QIRO_CTL(GroupBox, GroupBox21);

@@ -202,6 +202,28 @@ Bytes Service::adaptationStartWrite() {
 
 // ---- handlers ----------------------------------------------------------------
 
+void Service::stampAdaptationDates() {
+    const CivilDateTime now = c_.env.locale.now();
+    const double days = toDays(now);
+    const std::string time = " " + c_.env.locale.longTime(now);
+    w_.Data_Ostatnia_Pick.value = days;
+    w_.Data_Ostatnia_time.text = time;
+    if (w_.Data_Pierwsza_Pick.value == service::daysOf(kNeverSet)) {
+        w_.Data_Pierwsza_Pick.value = days;
+        w_.Data_Pierwsza_time.text = time;
+    }
+    c_.Retry_counter = 5;
+    link_.Dodaj_rozkaz(adaptationStartWrite());
+}
+
+void Service::exposeHandlers(Handlers &h) {
+    h.on(w_.przelicznik, Gesture::Set, [this] { przelicznikChange(); });
+    h.on(w_.za_godz, Gesture::Set, [this] { za_godzValueChanged(); });
+    h.on(w_.za_km, Gesture::Set, [this] { za_kmValueChanged(); });
+    for (Button *b : {&w_.Ustaw_przeglad_Button, &w_.Kasuj_alarm_BitBtn})
+        h.on(*b, Gesture::Click, [this, b] { Ustaw_Click(b); });
+}
+
 void Service::przelicznikChange() {
     if (!c_.variant().generations || !w_.Polacz_switch.on)
         return;

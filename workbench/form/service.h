@@ -8,6 +8,7 @@
 #include "codec/service_block.h"
 #include "codec/service_text.h"
 #include "form/core.h"
+#include "form/intent.h"
 #include "form/link.h"
 
 namespace qiro {
@@ -27,6 +28,12 @@ class Service {
     void Ustaw_Click(Control *sender);
     void za_godzValueChanged();
     void za_kmValueChanged();
+
+    // The adaptation's start on a second-generation controller: the last (and, while
+    // still at its default day, the first) adaptation date set to now, then the
+    // service-block write with those dates.
+    void stampAdaptationDates();
+    void exposeHandlers(Handlers &h);
 
     // Dodaj_rozkaz's completion of a command whose first byte is 'M'.
     Bytes completeServiceWrite(const Bytes &raw);

@@ -11,6 +11,9 @@ namespace {
 
 using settings::Block;
 
+// Longest switch-over delay in seconds the generation takes.
+double switchDelayMax(bool second) { return second ? 300 : 60; }
+
 constexpr Rgb kRed{255, 0, 0};
 
 // Selects the item whose code the byte holds; a code outside the table leaves
@@ -105,6 +108,7 @@ void SettingsView::design()
     range(w_.RPM_Min_To_Petrol, 0, 6500, 100, 0, "1/min");
     range(w_.Min_Temp_Petrol_changer, -25, 100, 1, 0, "°C");
     range(w_.T_przel_to_LPG, 2, 60, 1, 0, "s");
+    w_.T_przel_to_LPG.keepsOffset = true; // half seconds shown as whole ones
     for (auto* s : {&w_.P_pracy_changer, &w_.P_min_changer, &w_.Temp_LPG_changer,
                     &w_.RPM_Prog_przel, &w_.T_CYL_seqence, &w_.T_zwloki_changer,
                     &w_.RPM_Max_To_Petrol, &w_.RPM_Min_To_Petrol, &w_.Min_Temp_Petrol_changer,
@@ -276,8 +280,13 @@ void SettingsView::showNumbers(const Block& b)
     // Without a generation a two-generation build cannot tell where the delay lies.
     const bool known = !c_.variant().generations || c_.Controller_generation == "ver_1" ||
                        c_.Controller_generation == "ver_2";
-    if (known)
+    if (known) {
+        // The generation's limit first: at the first connect the pages still
+        // carry the window's 60 s, which would cut a longer delay.
+        if (c_.variant().generations)
+            w_.T_przel_to_LPG.setMax(switchDelayMax(secondGeneration()));
         set(w_.T_przel_to_LPG, times(b.switchDelayHalfSeconds(secondGeneration()), 0.5));
+    }
 
     set(w_.T_CYL_seqence, times(b.at(settings::kCylinderSequence), 10));
     if (c_.variant().decode.fullGroupBox)
@@ -380,21 +389,8 @@ void SettingsView::loadMap(const Block& b)
             any = true;
         }
     }
-    if (any)
+    if (any && Rysuj_mape)
         Rysuj_mape("");
-}
-
-void SettingsView::Rysuj_mape(std::string_view kind)
-{
-    auto& s = w_.Series1;
-    s.points.clear();
-    s.points.reserve(c_.Correction_map.size());
-    for (const auto& p : c_.Correction_map)
-        if (p.index > 0)
-            s.points.emplace_back((p.index + 9) / 10.0, p.value / 100.0);
-    ++s.revision;
-    if (kind != "E" && refreshMapEditors)
-        refreshMapEditors();
 }
 
 void SettingsView::handOverService(const Block& b)
@@ -438,7 +434,7 @@ void SettingsView::Ustaw_wersja(const std::string& g)
             if (pages[i] == &w_.TabSheet1)
                 w_.tab_control.activePage = int(i);
     }
-    w_.T_przel_to_LPG.setMax(second ? 300 : 60);
+    w_.T_przel_to_LPG.setMax(switchDelayMax(second));
 }
 
 void SettingsView::Sel_cylChange()

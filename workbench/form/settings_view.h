@@ -30,15 +30,13 @@ public:
     // The user chose a cylinder count: the block takes the new count and mask
     // locally and is shown again.
     void Sel_cylChange();
-    // Redraws the correction map; the kind "E" is the chart editor's own redraw.
-    void Rysuj_mape(std::string_view kind);
 
     // The service concern takes the 65 service bytes (fewer from a short block).
     std::function<void(const Bytes&)> Odczyt_serwis;
     // Queues the cylinder-count command for Sel_cylChange (command 0x1B and its code).
     std::function<void(std::uint8_t code)> sendCylinderCount;
-    // The full redraw also refreshes the knot chart and the grid.
-    std::function<void()> refreshMapEditors;
+    // The map concern's redraw, called with an empty kind (full) after a decode.
+    std::function<void(std::string_view kind)> Rysuj_mape;
 
 private:
     std::vector<Control*> secondGenerationControls() const;

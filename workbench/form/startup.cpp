@@ -45,6 +45,8 @@ bool Startup::smallScreen() const
 
 void Startup::FormCreate()
 {
+    if (c_.variant().mapGrid && initKnotEditor)
+        initKnotEditor();
     if (smallScreen())
         c_.w.form.minimizeIcon = false;
 
@@ -152,6 +154,7 @@ void Startup::FormPaint()
     c_.w.form.left = 3;
     c_.w.form.top = 0;
     c_.w.form.centered = false;
+    c_.w.form.pinned = true;
     c_.env.taskbar.hide();
 }
 

@@ -8,8 +8,12 @@
 
 namespace qiro {
 
+class Handlers;
+
 class Startup {
 public:
+    // The handlers of this concern's controls, for the view to dispatch to.
+    void exposeHandlers(Handlers& h);
     Startup(Core& c, Languages& lang, std::function<void()> disconnect)
         : c_(c), lang_(lang), disconnect_(std::move(disconnect))
     {
@@ -24,6 +28,9 @@ public:
     void Panel1MouseMove();
 
     bool smallScreen() const;
+
+    // FormCreate's first step: the knot editor's initial state.
+    std::function<void()> initKnotEditor;
 
 private:
     void buildPortMenu();

@@ -2,14 +2,21 @@
 
 namespace qiro {
 
-TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts)
+TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts, LaunchEnv* launch)
     : core(v, env, texts), w(core.w), languages(core), startup(core, languages, [this] {
           rozlacz1Click();
       }),
       link(core, *this), settingsView(core), liveView(core),
-      commands(core, link, settingsView), calibration(core, commands), service(core, link),
-      dataFile(core, link)
+      commands(core, link, settingsView), calibration(core, commands),
+      mapLink(core, link, commands), mapEditors(core, mapLink),
+      launcher(core, v.calculator ? launch : nullptr), oscilloscope(core), curves(core),
+      adaptation(core, link, commands, *this), service(core, link), dataFile(core, link)
 {
+    settingsView.Rysuj_mape = [this](std::string_view kind) { mapEditors.Rysuj_mape(kind); };
+    startup.initKnotEditor = [this] { mapEditors.initialState(); };
+    liveView.feedOscilloscope = [this] { oscilloscope.feed(); };
+    liveView.feedCurves = [this](const live::Frame& f) { curves.feed(f); };
+    liveView.recordAdaptationSamples = [this](const live::Frame& f) { adaptation.record(f); };
     settingsView.Odczyt_serwis = [this](const Bytes& service) { Odczyt_serwis(service); };
 
     core.Timer_Count->setCallback([this] { link.Timer_CountTimer(); });
@@ -43,10 +50,17 @@ void TQIRO::Ustaw_wersja(const std::string& generation) { settingsView.Ustaw_wer
 void TQIRO::Zapis1ClickNoSender() { dataFile.Zapis1Click(nullptr); }
 Bytes TQIRO::completeServiceWrite(const Bytes& raw) { return service.completeServiceWrite(raw); }
 
-void TQIRO::clearOscilloscopeChannels()
+void TQIRO::clearOscilloscopeChannels() { oscilloscope.clearLambdaPairs(); }
+void TQIRO::linkDropped() { adaptation.linkDropped(); }
+
+void TQIRO::stampAdaptationDates() { service.stampAdaptationDates(); }
+void TQIRO::przelicznikChange() { service.przelicznikChange(); }
+
+int TQIRO::correctionMapValue(int mapIndex) const
 {
-    w.RPM_LAMBDA1.checked = false;
-    w.RPM_LAMBDA2.checked = false;
+    if (mapIndex < 1 || mapIndex > int(core.Correction_map.size()))
+        return 0;
+    return core.Correction_map[std::size_t(mapIndex - 1)].value;
 }
 
 } // namespace qiro

@@ -10,6 +10,8 @@ Window::Window(const Variant& v)
     form.width = v.width;
     form.height = v.height;
     form.centered = v.smallScreenHandling; // the oldest build keeps its designed position
+    // Only the oldest build keeps the default border icons, minimise included.
+    form.minimizeIcon = !v.smallScreenHandling;
 
     // Pages in the build's order; pages of other builds are absent.
     for (auto* c : all())
@@ -24,6 +26,29 @@ Window::Window(const Variant& v)
         tab_control.pages.push_back(sheet);
     }
     tab_control.activePage = 0;
+
+    auto group = [](RadioGroup& g, std::vector<RadioButton*> members) {
+        g.members = std::move(members);
+        for (auto* r : g.members)
+            r->group = &g;
+    };
+    group(fuelKind, {&LPG_RadioButton, &CNG_RadioButton});
+    group(cylinderShown, {std::begin(cylinderRadios), std::end(cylinderRadios)});
+    group(oscilloscopeChannel, {&OSC_PETROL_LPG, &TEMP_LPG_RED, &RPM_LAMBDA1, &RPM_LAMBDA2});
+
+    using S = InstrumentStyle;
+    RPM_zegar.style = S::Dial;
+    TempWoda.style = TempGaz.style = S::Thermometer;
+    for (auto* i : {&RPM_Edit, &BATERY_vpp, &P_MAP_edit, &P1_MAP_edit})
+        i->style = S::Readout;
+    for (auto* i : {&gaz_na_benzyna, &lambda_1, &lambda_2, &Slala_P_MAP, &Skala_P1_MAP})
+        i->style = S::HorizontalBar;
+    for (auto* i : {&Skala_PB_time, &Skala_PB_time1, &Skala_PB_time2, &Skala_PB_time3,
+                    &Skala_PB_time4, &Skala_PB_time5, &Skala_PB_time6, &Skala_PB_time7,
+                    &Skala_PB_time8, &Skala_LPG_time, &Skala_LPG_time1})
+        i->style = S::VerticalBar;
+    for (auto* i : gasBars)
+        i->style = S::VerticalBar;
 
     RPM_LAMBDA1.caption = "RPM / LAMBDA 1[V]";
     RPM_LAMBDA2.caption = "RPM / LAMBDA 2[V]";
@@ -80,7 +105,8 @@ Window::Window(const Variant& v)
     TypS.caption = "Typ 3";
     MAPGrid.present = v.mapGrid;
     const bool oldest = v.table == TableLayout::Old;
-    for (auto* c : {static_cast<Control*>(&Label26), static_cast<Control*>(&GroupBox20),
+    for (auto* c : {static_cast<Control*>(&ParametryOBD2), static_cast<Control*>(&Label26),
+                    static_cast<Control*>(&GroupBox20),
                     static_cast<Control*>(&GroupBox21), static_cast<Control*>(&Label25)})
         c->present = oldest;
     Instrument* perCylinder[] = {&Skala_PB_time1, &Skala_PB_time2, &Skala_PB_time3,

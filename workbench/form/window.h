@@ -15,6 +15,7 @@ struct FormState {
     std::string caption;
     int left = 0, top = 0, width = 0, height = 0;
     bool centered = true;     // placed in the screen's centre at start
+    bool pinned = false;      // moved back to left, top at every repaint
     bool minimizeIcon = true; // border icon
     bool enabled = true;
     bool closeRequested = false; // the view closes the window
@@ -27,6 +28,7 @@ struct Window : ControlRegistry, FrameControls, PanelControls, InstrumentControl
 
     const Variant& variant;
     FormState form;
+    RadioGroup fuelKind, cylinderShown, oscilloscopeChannel;
 
     ControlRegistry& registry() { return *this; }
 

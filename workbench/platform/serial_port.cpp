@@ -105,7 +105,8 @@ void QtSerialPort::clearError() { port_->clearError(); }
 
 void QtSerialPort::pauseMs(int ms)
 {
-    // Waiting with nothing left to write would only time out and stretch the pause.
+    // With nothing left to write the wait would last its whole timeout and
+    // the pause would be 50 ms instead of ms.
     if (port_->bytesToWrite() > 0)
         port_->waitForBytesWritten(ms + 50);
     QThread::msleep(ms);

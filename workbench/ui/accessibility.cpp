@@ -1,5 +1,6 @@
 #include "ui/accessibility.h"
 
+#include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 
@@ -9,13 +10,9 @@ namespace qiro {
 namespace {
 
 class AccessibleInstrument : public QAccessibleWidget, public QAccessibleValueInterface {
-public:
-    explicit AccessibleInstrument(InstrumentWidget* w)
-        : QAccessibleWidget(w, roleOf(w->style()))
-    {
-    }
-    static QAccessible::Role roleOf(InstrumentWidget::Style s)
-    {
+  public:
+    explicit AccessibleInstrument(InstrumentWidget *w) : QAccessibleWidget(w, roleOf(w->style())) {}
+    static QAccessible::Role roleOf(InstrumentWidget::Style s) {
         switch (s) {
         case InstrumentWidget::Style::Meter:
         case InstrumentWidget::Style::Dial:
@@ -26,10 +23,9 @@ public:
             return QAccessible::ProgressBar;
         }
     }
-    InstrumentWidget* inst() const { return static_cast<InstrumentWidget*>(widget()); }
+    InstrumentWidget *inst() const { return static_cast<InstrumentWidget *>(widget()); }
 
-    QString text(QAccessible::Text t) const override
-    {
+    QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value)
             return inst()->valueText();
         if (t == QAccessible::Name) {
@@ -38,19 +34,17 @@ public:
         }
         return QAccessibleWidget::text(t);
     }
-    void* interface_cast(QAccessible::InterfaceType t) override
-    {
+    void *interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface*>(this);
+            return static_cast<QAccessibleValueInterface *>(this);
         return QAccessibleWidget::interface_cast(t);
     }
     QVariant currentValue() const override { return inst()->state().value; }
-    void setCurrentValue(const QVariant&) override {} // read-only gauge
+    void setCurrentValue(const QVariant &) override {} // read-only gauge
     QVariant maximumValue() const override { return inst()->state().valueTo; }
     QVariant minimumValue() const override { return inst()->state().valueFrom; }
     QVariant minimumStepSize() const override { return 0; }
-    QAccessible::State state() const override
-    {
+    QAccessible::State state() const override {
         auto s = QAccessibleWidget::state();
         s.readOnly = true;
         return s;
@@ -58,21 +52,19 @@ public:
 };
 
 class AccessibleLed : public QAccessibleWidget {
-public:
-    explicit AccessibleLed(LedWidget* w) : QAccessibleWidget(w, QAccessible::Indicator) {}
-    LedWidget* led() const { return static_cast<LedWidget*>(widget()); }
-    QString text(QAccessible::Text t) const override
-    {
+  public:
+    explicit AccessibleLed(LedWidget *w) : QAccessibleWidget(w, QAccessible::Indicator) {}
+    LedWidget *led() const { return static_cast<LedWidget *>(widget()); }
+    QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) {
-            const auto& s = led()->state();
-            return !s.lit      ? QStringLiteral("dark")
+            const auto &s = led()->state();
+            return !s.lit       ? QStringLiteral("dark")
                    : s.flashing ? QStringLiteral("flashing")
                                 : QStringLiteral("lit");
         }
         return QAccessibleWidget::text(t);
     }
-    QAccessible::State state() const override
-    {
+    QAccessible::State state() const override {
         auto s = QAccessibleWidget::state();
         s.checkable = true;
         s.checked = led()->state().lit;
@@ -81,21 +73,30 @@ public:
     }
 };
 
+// The switch offers a check box's toggle and press actions; each is the click.
 class AccessibleSwitch : public QAccessibleWidget {
-public:
-    explicit AccessibleSwitch(ToggleSwitchWidget* w) : QAccessibleWidget(w, QAccessible::CheckBox)
-    {
-        addControllingSignal(QStringLiteral("toggledByUser()"));
+  public:
+    explicit AccessibleSwitch(ToggleSwitchWidget *w) : QAccessibleWidget(w, QAccessible::CheckBox) {
+        addControllingSignal(QStringLiteral("clicked()"));
     }
-    ToggleSwitchWidget* sw() const { return static_cast<ToggleSwitchWidget*>(widget()); }
-    QString text(QAccessible::Text t) const override
-    {
+    QStringList actionNames() const override {
+        return {QAccessibleActionInterface::toggleAction(),
+                QAccessibleActionInterface::pressAction()};
+    }
+    void doAction(const QString &name) override {
+        if (!widget()->isEnabled())
+            return;
+        if (name == QAccessibleActionInterface::toggleAction() ||
+            name == QAccessibleActionInterface::pressAction())
+            emit sw()->clicked();
+    }
+    ToggleSwitchWidget *sw() const { return static_cast<ToggleSwitchWidget *>(widget()); }
+    QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value)
             return sw()->shownText();
         return QAccessibleWidget::text(t);
     }
-    QAccessible::State state() const override
-    {
+    QAccessible::State state() const override {
         auto s = QAccessibleWidget::state();
         s.checkable = true;
         s.checked = sw()->state().on;
@@ -103,21 +104,47 @@ public:
     }
 };
 
-QAccessibleInterface* factory(const QString& className, QObject* object)
-{
+// A setting dial reads and takes its value in the control's unit, not its step position.
+class AccessibleSettingDial : public QAccessibleWidget, public QAccessibleValueInterface {
+  public:
+    explicit AccessibleSettingDial(SettingDial *w) : QAccessibleWidget(w, QAccessible::Dial) {}
+    SettingDial *dial() const { return static_cast<SettingDial *>(widget()); }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return dial()->valueText();
+        return QAccessibleWidget::text(t);
+    }
+    void *interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QVariant currentValue() const override { return dial()->shownValue(); }
+    // Assistive technology setting a value is the user choosing it.
+    void setCurrentValue(const QVariant &v) override {
+        if (dial()->isEnabled())
+            emit dial()->chosen(v.toDouble());
+    }
+    QVariant maximumValue() const override { return dial()->state().max; }
+    QVariant minimumValue() const override { return dial()->state().min; }
+    QVariant minimumStepSize() const override { return dial()->state().step; }
+};
+
+QAccessibleInterface *factory(const QString &className, QObject *object) {
     if (className == QLatin1String("qiro::InstrumentWidget"))
-        return new AccessibleInstrument(static_cast<InstrumentWidget*>(object));
+        return new AccessibleInstrument(static_cast<InstrumentWidget *>(object));
     if (className == QLatin1String("qiro::LedWidget"))
-        return new AccessibleLed(static_cast<LedWidget*>(object));
+        return new AccessibleLed(static_cast<LedWidget *>(object));
     if (className == QLatin1String("qiro::ToggleSwitchWidget"))
-        return new AccessibleSwitch(static_cast<ToggleSwitchWidget*>(object));
+        return new AccessibleSwitch(static_cast<ToggleSwitchWidget *>(object));
+    if (className == QLatin1String("qiro::SettingDial"))
+        return new AccessibleSettingDial(static_cast<SettingDial *>(object));
     return nullptr;
 }
 
 } // namespace
 
-void installInstrumentAccessibility()
-{
+void installInstrumentAccessibility() {
     static bool done = false;
     if (!done) {
         QAccessible::installFactory(factory);

@@ -5,44 +5,53 @@
 
 #include "codec/translation_table.h"
 #include "form/tqiro.h"
+#include "platform/launch_platform.h"
 #include "platform/qt_platform.h"
 #include "platform/termination.h"
 #include "ui/accessibility.h"
-#include "ui/main_window.h"
+#include "ui/view_host.h"
 
-static void initResources() { Q_INIT_RESOURCE(qiro); }
+static void initResources() {
+    Q_INIT_RESOURCE(qiro);
+}
 
 namespace qiro {
 
-int runWorkbench(int argc, char** argv, const Variant& variant)
-{
-    initResources();
-    QApplication app(argc, argv);
+void setUpApplication() {
+    // The application's title only: a display name would be appended to the
+    // window's caption.
     QApplication::setApplicationName(QStringLiteral("QIRO"));
-    QApplication::setApplicationDisplayName(QStringLiteral("QIRO"));
     QFont f = QApplication::font();
     f.setPointSize(8);
     QApplication::setFont(f);
     installInstrumentAccessibility();
+}
+
+int runWorkbench(int argc, char **argv, const Variant &variant) {
+    initResources();
+    QApplication app(argc, argv);
+    setUpApplication();
 
     SourceTable texts;
     try {
         texts = parseSourceTable(loadResourceText(QStringLiteral(":/translations.tsv")));
-    } catch (const TableFormatError& e) {
+    } catch (const TableFormatError &e) {
         QMessageBox::critical(nullptr, QStringLiteral("QIRO"), QString::fromStdString(e.what()));
         return 1;
     }
 
     QtEnv env;
-    TQIRO q(variant, env.env, texts);
+    QtLaunchEnv launch;
+    ViewHost host(variant, env.env, texts, &launch.env);
+    TQIRO &q = host.model();
     // A port that fails while open drops the link and says why.
-    env.port.setErrorHandler([&q](const std::string& text) { q.link.portFailed(text); });
-    QiroWindow window(q);
-    env.dialogs.setParent(&window);
-    closeOnTerminate(&window);
+    env.port.setErrorHandler([&host, &q](const std::string &text) {
+        host.afterCoreEvent([&] { q.link.portFailed(text); });
+    });
+    env.dialogs.setParent(&host.window());
+    closeOnTerminate(&host.window());
     q.startup.FormCreate();
-    window.sync();
-    window.show();
+    host.show();
     return app.exec();
 }
 

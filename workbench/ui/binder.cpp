@@ -14,17 +14,21 @@
 #include <QToolButton>
 
 #include "ui/instruments.h"
+#include "ui/setting_spin.h"
 
 namespace qiro {
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string &s) {
+    return QString::fromStdString(s);
+}
 
 // Captions written with "&" would turn into accelerators; show them as they are.
-QString plainCaption(const std::string& s) { return qs(s).replace('&', QStringLiteral("&&")); }
+QString plainCaption(const std::string &s) {
+    return qs(s).replace('&', QStringLiteral("&&"));
+}
 
-void setColor(QWidget* w, QPalette::ColorRole role, Rgb c, bool isButtonFace)
-{
+void setColor(QWidget *w, QPalette::ColorRole role, Rgb c, bool isButtonFace) {
     QPalette p = w->palette();
     QColor q = isButtonFace ? QPalette().color(role) : toQColor(c);
     if (p.color(role) != q) {
@@ -34,8 +38,7 @@ void setColor(QWidget* w, QPalette::ColorRole role, Rgb c, bool isButtonFace)
     }
 }
 
-void common(Control& c, QWidget* w)
-{
+void common(Control &c, QWidget *w) {
     if (w->isVisibleTo(w->parentWidget()) != c.visible && w->parentWidget())
         w->setVisible(c.visible);
     if (w->isEnabled() != c.enabled)
@@ -50,29 +53,27 @@ struct InstrumentSnapshot {
     int sector = -1;
     Rgb color;
     double from = 0, to = 0; // a widened range redraws the scale
-    bool operator==(const InstrumentSnapshot&) const = default;
+    bool operator==(const InstrumentSnapshot &) const = default;
 };
 
 } // namespace
 
-void setBuddy(QLabel* label, QWidget* w)
-{
+void setBuddy(QLabel *label, QWidget *w) {
     label->setBuddy(w);
     w->setAccessibleName(label->text().simplified());
 }
 
-void Binder::bind(Control& c, QWidget* w)
-{
+void Binder::bind(Control &c, QWidget *w) {
     w->setObjectName(qs(c.name()));
     switch (c.kind()) {
     case Control::Kind::Label:
         pulls_.push_back([&c, w] {
-            auto* l = static_cast<QLabel*>(w);
-            auto& s = static_cast<Label&>(c);
+            auto *l = static_cast<QLabel *>(w);
+            auto &s = static_cast<Label &>(c);
             if (l->text() != qs(s.caption)) {
                 l->setText(qs(s.caption));
                 l->setAccessibleName(qs(s.caption).simplified());
-                if (auto* b = l->buddy())
+                if (auto *b = l->buddy())
                     b->setAccessibleName(qs(s.caption).simplified());
             }
             QPalette p = l->palette();
@@ -87,7 +88,7 @@ void Binder::bind(Control& c, QWidget* w)
         break;
     case Control::Kind::GroupBox:
         pulls_.push_back([&c, w] {
-            auto* g = static_cast<QGroupBox*>(w);
+            auto *g = static_cast<QGroupBox *>(w);
             if (g->title() != qs(c.caption)) {
                 g->setTitle(qs(c.caption));
                 g->setAccessibleName(qs(c.caption).isEmpty() ? qs(c.name()) : qs(c.caption));
@@ -97,12 +98,12 @@ void Binder::bind(Control& c, QWidget* w)
         break;
     case Control::Kind::Panel:
         pulls_.push_back([&c, w] {
-            auto& s = static_cast<Panel&>(c);
-            if (auto* l = qobject_cast<QLabel*>(w); l && l->text() != qs(s.caption)) {
+            auto &s = static_cast<Panel &>(c);
+            if (auto *l = qobject_cast<QLabel *>(w); l && l->text() != qs(s.caption)) {
                 l->setText(qs(s.caption));
                 l->setAccessibleName(qs(s.caption).simplified());
             }
-            if (auto* g = qobject_cast<QGroupBox*>(w); g && g->title() != qs(s.caption)) {
+            if (auto *g = qobject_cast<QGroupBox *>(w); g && g->title() != qs(s.caption)) {
                 g->setTitle(qs(s.caption));
                 g->setAccessibleName(qs(s.caption).isEmpty() ? qs(c.name()) : qs(s.caption));
             }
@@ -114,29 +115,29 @@ void Binder::bind(Control& c, QWidget* w)
     case Control::Kind::CheckBox:
     case Control::Kind::RadioButton:
         pulls_.push_back([&c, w] {
-            auto* b = static_cast<QAbstractButton*>(w);
+            auto *b = static_cast<QAbstractButton *>(w);
             if (!c.caption.empty() && b->text() != plainCaption(c.caption)) {
                 b->setText(plainCaption(c.caption));
                 b->setAccessibleName(qs(c.caption));
             }
             if (c.kind() == Control::Kind::CheckBox)
-                b->setChecked(static_cast<CheckBox&>(c).checked);
+                b->setChecked(static_cast<CheckBox &>(c).checked);
             if (c.kind() == Control::Kind::RadioButton)
-                b->setChecked(static_cast<RadioButton&>(c).checked);
+                b->setChecked(static_cast<RadioButton &>(c).checked);
             common(c, w);
         });
         break;
     case Control::Kind::ComboBox:
         pulls_.push_back([&c, w] {
-            auto* cb = static_cast<QComboBox*>(w);
-            auto& s = static_cast<ComboBox&>(c);
+            auto *cb = static_cast<QComboBox *>(w);
+            auto &s = static_cast<ComboBox &>(c);
             QSignalBlocker block(cb);
             bool same = cb->count() == int(s.items.size());
             for (int i = 0; same && i < cb->count(); ++i)
                 same = cb->itemText(i) == qs(s.items[i]);
             if (!same) {
                 cb->clear();
-                for (const auto& i : s.items)
+                for (const auto &i : s.items)
                     cb->addItem(qs(i));
             }
             if (cb->currentIndex() != s.itemIndex)
@@ -146,20 +147,22 @@ void Binder::bind(Control& c, QWidget* w)
         break;
     case Control::Kind::Edit:
         pulls_.push_back([&c, w] {
-            auto* e = static_cast<QLineEdit*>(w);
-            auto& s = static_cast<Edit&>(c);
+            auto *e = static_cast<QLineEdit *>(w);
+            auto &s = static_cast<Edit &>(c);
             if (e->text() != qs(s.text)) {
                 QSignalBlocker block(e);
                 e->setText(qs(s.text));
             }
+            // White is the window colour the style already has.
+            setColor(w, QPalette::Base, s.color, s.color == Rgb{255, 255, 255});
             common(c, w);
         });
         break;
     case Control::Kind::Memo:
         pulls_.push_back([&c, w] {
-            auto* m = static_cast<QPlainTextEdit*>(w);
-            QString t = qs(static_cast<Memo&>(c).text()).replace(QStringLiteral("\r\n"),
-                                                                 QStringLiteral("\n"));
+            auto *m = static_cast<QPlainTextEdit *>(w);
+            QString t = qs(static_cast<Memo &>(c).text())
+                            .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             if (m->toPlainText() != t)
                 m->setPlainText(t);
             common(c, w);
@@ -167,11 +170,13 @@ void Binder::bind(Control& c, QWidget* w)
         break;
     case Control::Kind::Slider:
         pulls_.push_back([&c, w] {
-            auto* sl = static_cast<QSlider*>(w);
-            auto& s = static_cast<Slider&>(c);
+            auto *sl = static_cast<QSlider *>(w);
+            auto &s = static_cast<Slider &>(c);
             QSignalBlocker block(sl);
-            sl->setRange(s.min, s.max);
-            sl->setValue(s.value);
+            if (sl->minimum() != s.min || sl->maximum() != s.max)
+                sl->setRange(s.min, s.max);
+            if (sl->value() != s.value)
+                sl->setValue(s.value);
             QString name = qs(s.name1.empty() ? s.name2 : s.name1).simplified();
             if (!name.isEmpty() && sl->accessibleName() != name)
                 sl->setAccessibleName(name);
@@ -180,30 +185,25 @@ void Binder::bind(Control& c, QWidget* w)
         break;
     case Control::Kind::SpinEdit:
         pulls_.push_back([&c, w] {
-            auto& s = static_cast<SpinEdit&>(c);
-            if (auto* sb = qobject_cast<QDoubleSpinBox*>(w)) {
+            auto &s = static_cast<SpinEdit &>(c);
+            if (auto *sb = qobject_cast<QDoubleSpinBox *>(w)) {
                 QSignalBlocker block(sb);
-                if (sb->decimals() != s.decimals)
-                    sb->setDecimals(s.decimals);
+                if (auto* shown = qobject_cast<SettingSpin*>(sb))
+                    shown->setShownDecimals(s.decimals);
                 if (sb->minimum() != s.min || sb->maximum() != s.max)
                     sb->setRange(s.min, s.max);
-                sb->setSingleStep(s.step);
+                if (sb->singleStep() != s.step)
+                    sb->setSingleStep(s.step);
                 const QString suffix = s.unit.empty() ? QString() : ' ' + qs(s.unit);
                 if (sb->suffix() != suffix)
                     sb->setSuffix(suffix);
                 if (sb->value() != s.value)
                     sb->setValue(s.value);
-            } else if (auto* sl = qobject_cast<QAbstractSlider*>(w)) {
-                // Dials and sliders count whole steps from the minimum.
-                QSignalBlocker block(sl);
-                const double step = s.step > 0 ? s.step : 1;
-                sl->setRange(0, qRound((s.max - s.min) / step));
-                if (sl->value() != qRound((s.value - s.min) / step))
-                    sl->setValue(qRound((s.value - s.min) / step));
-                sl->update();
-                QString name = qs(s.name1.empty() ? s.name2 : s.name1).simplified();
-                if (!name.isEmpty() && sl->accessibleName() != name)
-                    sl->setAccessibleName(name);
+            } else if (auto *dial = qobject_cast<SettingDial *>(w)) {
+                dial->refresh();
+                QString name = dial->nameText();
+                if (!name.isEmpty() && dial->accessibleName() != name)
+                    dial->setAccessibleName(name);
             }
             common(c, w);
         });
@@ -211,13 +211,13 @@ void Binder::bind(Control& c, QWidget* w)
     case Control::Kind::Instrument: {
         auto snap = std::make_shared<InstrumentSnapshot>();
         pulls_.push_back([&c, w, snap] {
-            auto& s = static_cast<Instrument&>(c);
-            InstrumentSnapshot now{s.value,        s.text,  s.name1,     s.name2, s.valueUnit,
+            auto &s = static_cast<Instrument &>(c);
+            InstrumentSnapshot now{s.value,        s.text,  s.name1,     s.name2,  s.valueUnit,
                                    s.sectorOffset, s.color, s.valueFrom, s.valueTo};
             if (!(now == *snap)) {
                 bool valueChanged = now.value != snap->value || now.text != snap->text;
                 *snap = now;
-                auto* iw = static_cast<InstrumentWidget*>(w);
+                auto *iw = static_cast<InstrumentWidget *>(w);
                 QString name = iw->nameText();
                 if (!name.isEmpty() && w->accessibleName() != name)
                     w->setAccessibleName(name);
@@ -233,13 +233,13 @@ void Binder::bind(Control& c, QWidget* w)
     }
     case Control::Kind::Led:
         pulls_.push_back([&c, w] {
-            w->update();
+            static_cast<LedWidget *>(w)->refresh();
             common(c, w);
         });
         break;
     case Control::Kind::ToggleSwitch:
         pulls_.push_back([&c, w] {
-            w->update();
+            static_cast<ToggleSwitchWidget *>(w)->refresh();
             common(c, w);
         });
         break;
@@ -249,20 +249,21 @@ void Binder::bind(Control& c, QWidget* w)
     }
 }
 
-void Binder::bindAction(MenuItem& m, QAction* a)
-{
+void Binder::bindAction(MenuItem &m, QAction *a) {
     a->setObjectName(qs(m.name()));
     pulls_.push_back([&m, a] {
         if (a->text() != plainCaption(m.caption))
             a->setText(plainCaption(m.caption));
+        // Only a ticked item draws its check mark; the others draw no box.
+        if (a->isCheckable() != m.checked)
+            a->setCheckable(m.checked);
         a->setChecked(m.checked);
         a->setVisible(m.visible && !m.removed);
         a->setEnabled(m.enabled);
     });
 }
 
-void Binder::bindTab(TabSheet& t, QTabWidget* tabs, QWidget* page)
-{
+void Binder::bindTab(TabSheet &t, QTabWidget *tabs, QWidget *page) {
     page->setObjectName(qs(t.name()));
     pulls_.push_back([&t, tabs, page] {
         int i = tabs->indexOf(page);
@@ -272,17 +273,19 @@ void Binder::bindTab(TabSheet& t, QTabWidget* tabs, QWidget* page)
             tabs->setTabText(i, plainCaption(t.caption));
         if (page->accessibleName() != qs(t.caption))
             page->setAccessibleName(qs(t.caption));
-        tabs->setTabVisible(i, t.tabVisible);
-        tabs->setTabEnabled(i, t.enabled);
+        // Each of these lays the tab bar out again, changed or not.
+        if (tabs->isTabVisible(i) != t.tabVisible)
+            tabs->setTabVisible(i, t.tabVisible);
+        if (tabs->isTabEnabled(i) != t.enabled)
+            tabs->setTabEnabled(i, t.enabled);
     });
 }
 
-void Binder::bindStatusPanel(StatusBar& bar, int index, QLabel* label)
-{
+void Binder::bindStatusPanel(StatusBar &bar, int index, QLabel *label) {
     pulls_.push_back([&bar, index, label] {
         if (index >= int(bar.panels.size()))
             return;
-        const auto& p = bar.panels[index];
+        const auto &p = bar.panels[index];
         QString t = p.ownerDrawn ? QString() : qs(p.text);
         if (label->text() != t) {
             label->setText(t);
@@ -293,9 +296,8 @@ void Binder::bindStatusPanel(StatusBar& bar, int index, QLabel* label)
     });
 }
 
-void Binder::sync()
-{
-    for (auto& p : pulls_)
+void Binder::sync() {
+    for (auto &p : pulls_)
         p();
 }
 

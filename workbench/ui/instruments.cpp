@@ -9,21 +9,23 @@
 
 namespace qiro {
 
-QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+QColor toQColor(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
 
 namespace {
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string &s) {
+    return QString::fromStdString(s);
+}
 } // namespace
 
-InstrumentWidget::InstrumentWidget(Instrument& state, Style style, QWidget* parent)
-    : QWidget(parent), s_(state), style_(style)
-{
+InstrumentWidget::InstrumentWidget(Instrument &state, QWidget *parent)
+    : QWidget(parent), s_(state) {
     setObjectName(qs(state.name()));
     setFocusPolicy(Qt::TabFocus);
 }
 
-QString InstrumentWidget::valueText() const
-{
+QString InstrumentWidget::valueText() const {
     QString v = !s_.text.empty()   ? qs(s_.text)
                 : s_.decimals >= 0 ? QString::number(s_.value, 'f', s_.decimals)
                                          .replace('.', QLocale::system().decimalPoint())
@@ -33,8 +35,7 @@ QString InstrumentWidget::valueText() const
     return v;
 }
 
-QString InstrumentWidget::nameText() const
-{
+QString InstrumentWidget::nameText() const {
     QStringList parts;
     if (!s_.name1.empty())
         parts << qs(s_.name1).trimmed();
@@ -43,9 +44,8 @@ QString InstrumentWidget::nameText() const
     return parts.join(' ');
 }
 
-QSize InstrumentWidget::sizeHint() const
-{
-    switch (style_) {
+QSize InstrumentWidget::sizeHint() const {
+    switch (s_.style) {
     case Style::VerticalBar:
         return {36, 120};
     case Style::HorizontalBar:
@@ -62,11 +62,12 @@ QSize InstrumentWidget::sizeHint() const
 }
 
 namespace {
-QString scaleText(double v) { return QString::number(v, 'g', 4).replace('.', QLocale::system().decimalPoint()); }
+QString scaleText(double v) {
+    return QString::number(v, 'g', 4).replace('.', QLocale::system().decimalPoint());
+}
 } // namespace
 
-void InstrumentWidget::paintEvent(QPaintEvent*)
-{
+void InstrumentWidget::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = rect().adjusted(1, 1, -1, -1);
@@ -79,7 +80,7 @@ void InstrumentWidget::paintEvent(QPaintEvent*)
     p.setFont(small);
     const QString names = namesShown_ ? nameText() : QString();
 
-    switch (style_) {
+    switch (s_.style) {
     case Style::VerticalBar:
     case Style::Thermometer: {
         const double top = names.isEmpty() ? 6 : 16;
@@ -155,8 +156,7 @@ void InstrumentWidget::paintEvent(QPaintEvent*)
     }
 }
 
-void InstrumentWidget::paintDial(QPainter& p, const QRectF& r, double frac)
-{
+void InstrumentWidget::paintDial(QPainter &p, const QRectF &r, double frac) {
     const double side = qMin(r.width(), r.height());
     QRectF face(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
     // The stopped look draws the bands in a rectangle shrunk by the sector offset: gone.
@@ -169,7 +169,7 @@ void InstrumentWidget::paintDial(QPainter& p, const QRectF& r, double frac)
     auto angleOf = [&](double v) {
         return start - sweep * (span > 0 ? qBound(0.0, (v - s_.valueFrom) / span, 1.0) : 0.0);
     };
-    if (!stopped && s_.name() == "RPM_zegar") {
+    if (!stopped && s_.style == Style::Dial) {
         struct Band {
             double from, to;
             QColor color;
@@ -178,7 +178,7 @@ void InstrumentWidget::paintDial(QPainter& p, const QRectF& r, double frac)
                               {6, 7.5, QColor(230, 200, 0)},
                               {7.5, s_.valueTo, QColor(220, 0, 0)}};
         QRectF arc = face.adjusted(7, 7, -7, -7);
-        for (const auto& b : bands) {
+        for (const auto &b : bands) {
             p.setPen(QPen(b.color, 5, Qt::SolidLine, Qt::FlatCap));
             double a0 = angleOf(b.from), a1 = angleOf(b.to);
             p.drawArc(arc, int(a0 * 16), int((a1 - a0) * 16));
@@ -213,25 +213,40 @@ void InstrumentWidget::paintDial(QPainter& p, const QRectF& r, double frac)
     p.drawText(face.adjusted(0, side * 0.72, 0, -side * 0.04), Qt::AlignCenter, valueText());
 }
 
-LedWidget::LedWidget(Led& state, QWidget* parent) : QWidget(parent), s_(state)
-{
+LedWidget::LedWidget(Led &state, QWidget *parent) : QWidget(parent), s_(state) {
     setObjectName(qs(state.name()));
-    blink_ = startTimer(400);
+    refresh();
+}
+
+void LedWidget::refresh() {
+    const Shown now{s_.lit, s_.flashing, s_.onColor, s_.offColor, s_.caption};
+    if (now == shown_)
+        return;
+    shown_ = now;
+    // The blink timer runs only while the LED flashes, so a still window costs nothing.
+    if (s_.flashing && !blink_) {
+        blink_ = startTimer(400);
+    } else if (!s_.flashing && blink_) {
+        killTimer(blink_);
+        blink_ = 0;
+        phase_ = true;
+    }
+    update();
 }
 
 // A flashing LED blinks while it is lit; dark stays dark.
-bool LedWidget::shownLit() const { return s_.lit && (!s_.flashing || phase_); }
+bool LedWidget::shownLit() const {
+    return s_.lit && (!s_.flashing || phase_);
+}
 
-void LedWidget::timerEvent(QTimerEvent*)
-{
+void LedWidget::timerEvent(QTimerEvent *) {
     if (!s_.flashing)
         return;
     phase_ = !phase_;
     update();
 }
 
-void LedWidget::paintEvent(QPaintEvent*)
-{
+void LedWidget::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const double side = qMin(width(), height()) - 2;
@@ -249,23 +264,23 @@ void LedWidget::paintEvent(QPaintEvent*)
     }
 }
 
-void LedWidget::mousePressEvent(QMouseEvent* e)
-{
+void LedWidget::mousePressEvent(QMouseEvent *e) {
     if (e->button() == Qt::LeftButton)
         emit clicked();
 }
 
-ToggleSwitchWidget::ToggleSwitchWidget(ToggleSwitch& state, QWidget* parent)
-    : QWidget(parent), s_(state)
-{
+ToggleSwitchWidget::ToggleSwitchWidget(ToggleSwitch &state, QWidget *parent)
+    : QWidget(parent), s_(state) {
     setObjectName(qs(state.name()));
     setFocusPolicy(Qt::StrongFocus);
+    refresh();
 }
 
-QString ToggleSwitchWidget::shownText() const { return qs(s_.on ? s_.textOn : s_.textOff); }
+QString ToggleSwitchWidget::shownText() const {
+    return qs(s_.on ? s_.textOn : s_.textOff);
+}
 
-void ToggleSwitchWidget::paintEvent(QPaintEvent*)
-{
+void ToggleSwitchWidget::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QRectF track(1, 4, 44, height() - 8);
@@ -287,49 +302,66 @@ void ToggleSwitchWidget::paintEvent(QPaintEvent*)
     }
 }
 
-void ToggleSwitchWidget::mousePressEvent(QMouseEvent* e)
-{
-    if (e->button() != Qt::LeftButton || !isEnabled())
+void ToggleSwitchWidget::refresh() {
+    const Shown now{s_.on, s_.textOn, s_.textOff, s_.onColor, s_.offColor};
+    if (now == shown_)
         return;
-    s_.on = !s_.on;
+    shown_ = now;
     update();
-    emit toggledByUser();
 }
 
-void ToggleSwitchWidget::keyPressEvent(QKeyEvent* e)
-{
+void ToggleSwitchWidget::mousePressEvent(QMouseEvent *e) {
+    if (e->button() != Qt::LeftButton || !isEnabled())
+        return;
+    emit clicked();
+}
+
+void ToggleSwitchWidget::keyPressEvent(QKeyEvent *e) {
     if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return) {
-        s_.on = !s_.on;
-        update();
-        emit toggledByUser();
+        emit clicked();
         return;
     }
     QWidget::keyPressEvent(e);
 }
 
-SettingDial::SettingDial(SpinEdit& state, QWidget* parent) : QDial(parent), s_(state)
-{
+SettingDial::SettingDial(SpinEdit &state, QWidget *parent) : QDial(parent), s_(state) {
     setObjectName(qs(state.name()));
     setNotchesVisible(true);
     setWrapping(false);
+    refresh();
 }
 
-QString SettingDial::valueText() const
-{
-    QString v = QString::number(s_.value, 'f', s_.decimals)
+void SettingDial::refresh() {
+    QSignalBlocker block(this);
+    setRange(0, s_.positions());
+    if (value() != s_.position())
+        setValue(s_.position());
+    if (s_.value != shown_) {
+        shown_ = s_.value;
+        update();
+    }
+}
+
+double SettingDial::shownValue() const {
+    // At the state's own position the state's value, half steps included.
+    if (value() == s_.position())
+        return s_.value;
+    return s_.valueAt(value());
+}
+
+QString SettingDial::valueText() const {
+    QString v = QString::number(shownValue(), 'f', s_.decimals)
                     .replace('.', QLocale::system().decimalPoint());
     if (!s_.unit.empty())
         v += ' ' + qs(s_.unit);
     return v;
 }
 
-QString SettingDial::nameText() const
-{
+QString SettingDial::nameText() const {
     return qs(s_.name1.empty() ? s_.name2 : s_.name1).simplified();
 }
 
-void SettingDial::paintEvent(QPaintEvent* e)
-{
+void SettingDial::paintEvent(QPaintEvent *e) {
     QDial::paintEvent(e);
     QPainter p(this);
     QFont f = font();

@@ -1,6 +1,7 @@
 #pragma once
 // Our own instrument widgets: bars, meters, dials, thermometers, read-outs,
-// LEDs and the toggle switch. Each paints the plain state it is given.
+// LEDs and the toggle switch. Each paints the plain state it is given, never
+// writes it, and repaints only when what it shows has changed.
 
 #include <QDial>
 #include <QWidget>
@@ -11,11 +12,11 @@ namespace qiro {
 
 class InstrumentWidget : public QWidget {
     Q_OBJECT
-public:
-    enum class Style { VerticalBar, HorizontalBar, Meter, Dial, Thermometer, Readout };
-    InstrumentWidget(Instrument& state, Style style, QWidget* parent = nullptr);
-    Instrument& state() const { return s_; }
-    Style style() const { return style_; }
+  public:
+    using Style = InstrumentStyle;
+    InstrumentWidget(Instrument &state, QWidget *parent = nullptr);
+    Instrument &state() const { return s_; }
+    Style style() const { return s_.style; }
     // The value as shown, with its unit.
     QString valueText() const;
     QString nameText() const;
@@ -23,74 +24,97 @@ public:
     // Bars that show their value only keep their names for assistive technology.
     void setNamesShown(bool shown) { namesShown_ = shown; }
 
-protected:
-    void paintEvent(QPaintEvent*) override;
+  protected:
+    void paintEvent(QPaintEvent *) override;
 
-private:
-    void paintDial(QPainter& p, const QRectF& r, double frac);
-    Instrument& s_;
-    Style style_;
+  private:
+    void paintDial(QPainter &p, const QRectF &r, double frac);
+    Instrument &s_;
     bool namesShown_ = true;
 };
 
 // A numeric setting drawn as a dial with its value, unit and name, for the
-// builds whose settings are dials. Its integer positions count steps.
+// builds whose settings are dials. Its integer positions count steps; while
+// the hand moves it, it shows the value under the hand.
 class SettingDial : public QDial {
     Q_OBJECT
-public:
-    explicit SettingDial(SpinEdit& state, QWidget* parent = nullptr);
-    SpinEdit& state() const { return s_; }
+  public:
+    explicit SettingDial(SpinEdit &state, QWidget *parent = nullptr);
+    SpinEdit &state() const { return s_; }
+    // The value at the dial's position, in the control's unit.
+    double shownValue() const;
     QString valueText() const;
     QString nameText() const;
     QSize sizeHint() const override { return {92, 100}; }
+    // Takes the state's range and value; repaints only on a change.
+    void refresh();
 
-protected:
-    void paintEvent(QPaintEvent*) override;
+  signals:
+    void chosen(double value); // the user let go on a value
 
-private:
-    SpinEdit& s_;
+  protected:
+    void paintEvent(QPaintEvent *) override;
+
+  private:
+    SpinEdit &s_;
+    double shown_ = -1e300;
 };
 
 class LedWidget : public QWidget {
     Q_OBJECT
-public:
-    explicit LedWidget(Led& state, QWidget* parent = nullptr);
-    Led& state() const { return s_; }
+  public:
+    explicit LedWidget(Led &state, QWidget *parent = nullptr);
+    Led &state() const { return s_; }
     bool shownLit() const; // what the eye sees now, flashing included
     QSize sizeHint() const override { return {18, 18}; }
+    // Repaints when the state changed; blinks only while flashing.
+    void refresh();
 
-signals:
+  signals:
     void clicked();
 
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
-    void timerEvent(QTimerEvent*) override;
+  protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *) override;
+    void timerEvent(QTimerEvent *) override;
 
-private:
-    Led& s_;
+  private:
+    Led &s_;
     int blink_ = 0;
     bool phase_ = true;
+    struct Shown {
+        bool lit = false, flashing = false;
+        Rgb on, off;
+        std::string caption;
+        bool operator==(const Shown &) const = default;
+    } shown_;
 };
 
 class ToggleSwitchWidget : public QWidget {
     Q_OBJECT
-public:
-    explicit ToggleSwitchWidget(ToggleSwitch& state, QWidget* parent = nullptr);
-    ToggleSwitch& state() const { return s_; }
+  public:
+    explicit ToggleSwitchWidget(ToggleSwitch &state, QWidget *parent = nullptr);
+    ToggleSwitch &state() const { return s_; }
     QString shownText() const;
     QSize sizeHint() const override { return {150, 28}; }
+    void refresh();
 
-signals:
-    void toggledByUser(); // the user's toggle; the program's settings raise nothing
+  signals:
+    void clicked(); // the user's click or key; the switch itself stays as the state says
 
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
-    void keyPressEvent(QKeyEvent*) override;
+  protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *) override;
+    void keyPressEvent(QKeyEvent *) override;
 
-private:
-    ToggleSwitch& s_;
+  private:
+    ToggleSwitch &s_;
+    struct Shown {
+        bool on = false;
+        std::string textOn, textOff;
+        Rgb onColor, offColor;
+        bool operator==(const Shown &) const = default;
+    } shown_;
 };
 
 QColor toQColor(Rgb c);

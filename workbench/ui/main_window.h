@@ -1,64 +1,59 @@
 #pragma once
-// The Qt view of TQIRO: builds a widget for every control of the build, binds
-// it to the window state and forwards the user's actions to the handlers.
+// The Qt view of TQIRO: the frame (menus, instrument panel, pages, status
+// bar) of the build, built over the widget factory. The view brings itself up
+// to date after each act of the user and, merged by one single-shot timer,
+// after each change the core reports; idle, it does nothing.
 
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QTimer>
 #include <functional>
+#include <memory>
 
+#include "form/intent.h"
 #include "form/tqiro.h"
 #include "ui/binder.h"
+#include "ui/widget_factory.h"
 
 class QTabWidget;
-class QVBoxLayout;
-class QGridLayout;
-class QGroupBox;
 
 namespace qiro {
 
+class Wiring;
+
 class QiroWindow : public QMainWindow {
     Q_OBJECT
-public:
-    explicit QiroWindow(TQIRO& q, QWidget* parent = nullptr);
-    TQIRO& model() { return q_; }
-    // Copies the window state into the widgets.
+  public:
+    explicit QiroWindow(TQIRO &q, QWidget *parent = nullptr);
+    ~QiroWindow() override;
+    TQIRO &model() { return q_; }
+    // Copies the window state into the widgets now.
     void sync();
+    // The state changed beneath the view: one sync soon, for a whole burst.
+    void requestSync();
     // Runs a handler for the user, then shows its effects.
-    void act(const std::function<void()>& handler);
+    void act(const std::function<void()> &handler);
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    bool event(QEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
+  protected:
+    void closeEvent(QCloseEvent *e) override;
+    bool event(QEvent *e) override;
 
-private:
-    QWidget* make(Control& c, QWidget* parent);
-    QWidget* labelled(QGridLayout* g, int row, int col, Label& label, Control& field,
-                      QWidget* parent);
+  private:
     void buildMenus();
-    void buildInstrumentPanel(QWidget* panel, QVBoxLayout* outer);
     void buildPages();
-    QWidget* buildPanelPetrol();
-    QWidget* buildAdaptation();
-    QWidget* buildMap();
-    QWidget* buildErrors();
-    QWidget* buildOscilloscope();
-    QWidget* buildService();
-    QWidget* buildHelp();
-    QWidget* buildInfo();
-    QWidget* buildPlaceholder(TabSheet& t);
-    QGroupBox* panelBox(Panel& p, QWidget* parent, const QString& name);
-    QWidget* buildCylinderBars(QWidget* parent);
-    QWidget* buildCylinderLeds(QWidget* parent);
-    QWidget* spinRow(QGridLayout* g, int row, Label* label, SpinEdit& spin, QWidget* parent);
-    // User changes of the settings widgets reach the command handlers.
-    void wireCommands();
+    void followFocusRequests();
     void applyGeometry();
     void applyFlags();
 
-    TQIRO& q_;
-    Window& w_;
+    TQIRO &q_;
+    Window &w_;
     Binder binder_;
-    QTabWidget* tabs_ = nullptr;
+    WidgetFactory factory_;
+    Handlers handlers_;
+    std::unique_ptr<Wiring> wiring_;
+    QTabWidget *tabs_ = nullptr;
+    QTimer syncTimer_;
+    QElapsedTimer sinceSync_;
     bool closing_ = false;
     int lastLeft_ = -1, lastTop_ = -1;
 };

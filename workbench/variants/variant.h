@@ -139,7 +139,7 @@ inline constexpr TabDef kTabs105[] = {
     {"TabSheet3", "Adaptacja", true},     {"TabSheet4", "Mapa", true},
     {"TabSheet5", "Error", true},         {"TabSheet7", "Oscyloskop", true},
     {"TabSheet8", "Diagnostyka", true},   {"TabSheet9", "Przełącznik", true},
-    {"ParametryOBD2", "OBDII", true, false}, {"TabSheet11", "Help", true},
+    {"TabSheet6", "OBDII", true, false}, {"TabSheet11", "Help", true},
     {"TabSheet12", "Info", true},
 };
 } // namespace variant_data

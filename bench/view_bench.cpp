@@ -1,0 +1,217 @@
+// What the technician waits for with the window shown and painted (offscreen):
+//  - decode to painted: a live frame decoded into the window state until the
+//    instruments showing it have been painted;
+//  - idle cost: CPU of the GUI thread per second of wall time, disconnected and
+//    while polling the controller simulator over a pseudo-terminal.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <ctime>
+#include <functional>
+#include <memory>
+
+#include "form/tqiro.h"
+#include "platform/qt_platform.h"
+#include "qiro_sim/simulator.h"
+#include "support/fakes.h"
+#include "support/texts.h"
+#include "ui/instruments.h"
+#include "ui/view_host.h"
+
+namespace {
+
+using namespace qiro;
+
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+double quantile(std::vector<double> v, double q) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t i = std::min(v.size() - 1, std::size_t(q * double(v.size() - 1) + 0.5));
+    return v[i];
+}
+
+Bytes liveFrame(int i) {
+    Bytes f(56, 0);
+    f[0] = 0xAA;
+    f[2] = 56;
+    f[3] = 0x55;
+    f[4] = 1;
+    f[5] = std::uint8_t(i & 1);
+    f[6] = std::uint8_t(40 + i % 20);
+    f[8] = 45;
+    f[19] = 0x0F;
+    f[20] = 0xA0;
+    f[21] = std::uint8_t(20 + i % 30);
+    f[22] = std::uint8_t(i % 50);
+    f[31] = std::uint8_t(i % 5);
+    f[34] = 0xFB;
+    f[35] = 0xFA;
+    f[48] = 0xFF;
+    return f;
+}
+
+// Sets a flag when the watched widget is painted.
+class PaintWatch : public QObject {
+  public:
+    explicit PaintWatch(QWidget *w) { w->installEventFilter(this); }
+    bool painted = false;
+
+  protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+// A live frame decoded (as the link's receive handler does) until the engine
+// speed dial has been painted: the event loop pass that paints it also paints
+// every other widget the frame changed.
+void BM_LiveDecodeToPainted(benchmark::State &state) {
+    test::FakeEnv fake;
+    ViewHost host(kVariant400, fake.env, test::shippedTexts());
+    TQIRO &q = host.model();
+    q.startup.FormCreate();
+    q.core.Controller_generation = "ver_2";
+    q.Ustaw_wersja("ver_2");
+    host.show();
+    auto *dial = host.window().findChild<InstrumentWidget *>("RPM_zegar");
+    if (!dial) {
+        state.SkipWithError("no RPM_zegar");
+        return;
+    }
+    PaintWatch watch(dial);
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    std::vector<double> ms;
+    int i = 0;
+    for (auto _ : state) {
+        watch.painted = false;
+        const Bytes frame = liveFrame(i++);
+        QElapsedTimer t;
+        t.start();
+        host.afterCoreEvent([&] { q.Pokaz_parametry(frame); });
+        while (!watch.painted && t.elapsed() < 1000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const double took = double(t.nsecsElapsed()) * 1e-6;
+        ms.push_back(took);
+        state.SetIterationTime(took * 1e-3);
+    }
+    state.counters["median_ms"] = quantile(ms, 0.5);
+    state.counters["p99_ms"] = quantile(ms, 0.99);
+    state.counters["max_ms"] = quantile(ms, 1.0);
+}
+BENCHMARK(BM_LiveDecodeToPainted)->Iterations(400)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+struct PtyEnv {
+    PtyEnv() {
+        qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    }
+    QTemporaryDir dir;
+    test::MemoryStore store;
+    test::FixedPorts ports;
+    test::ScriptedDialogs dialogs;
+    test::RecordingShell shell;
+    test::FakeTaskbar taskbar;
+    test::FixedScreen screen;
+    QtTimerFactory timers;
+    QtSerialPort port;
+    test::FixedLocale locale;
+    test::MemoryFiles files;
+    Env env{store, ports, dialogs, shell, taskbar, screen, timers, port, locale, files};
+};
+
+// Runs the event loop for a while; returns the GUI thread's CPU share in percent.
+double cpuShare(int ms) {
+    const double c0 = threadCpuSeconds();
+    QElapsedTimer t;
+    t.start();
+    QEventLoop loop; // sleeps between events, as the application's own loop does
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return (threadCpuSeconds() - c0) / (double(t.nsecsElapsed()) * 1e-9) * 100;
+}
+
+// arg: 0 disconnected, 1 polling the simulator (line timing) over a pty.
+void BM_IdleCpu(benchmark::State &state) {
+    const bool polling = state.range(0) != 0;
+    for (auto _ : state) {
+        PtyEnv rig;
+        sim::SimOptions opt;
+        opt.wireTiming = true;
+        sim::Simulator controller(opt);
+        if (polling) {
+            if (auto err = controller.open(portFolder().toStdString(), 9)) {
+                state.SkipWithError(err->c_str());
+                return;
+            }
+            controller.start();
+        }
+        ViewHost host(kVariant400, rig.env, test::shippedTexts());
+        TQIRO &q = host.model();
+        rig.port.setErrorHandler(
+            [&](const std::string &t) { host.afterCoreEvent([&] { q.link.portFailed(t); }); });
+        q.startup.FormCreate();
+        host.show();
+        if (polling) {
+            q.core.ComPort1.port = "COM9";
+            rig.port.setPortName("COM9");
+            host.afterCoreEvent([&] { q.link.polaczClick(&q.w.polacz); });
+            QElapsedTimer t;
+            t.start();
+            while (controller.receivedCount(0x55) < 3 && t.elapsed() < 30000)
+                cpuShare(100);
+            if (controller.receivedCount(0x55) < 3) {
+                state.SkipWithError("the link did not start polling");
+                return;
+            }
+        } else {
+            cpuShare(500); // settle after the first paint
+        }
+        const double share = cpuShare(10000);
+        state.SetIterationTime(10);
+        state.counters["gui_cpu_percent"] = share;
+        if (polling) {
+            host.afterCoreEvent([&] { q.link.rozlacz1Click(); });
+            controller.stop();
+        }
+    }
+}
+BENCHMARK(BM_IdleCpu)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("polling")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Q_INIT_RESOURCE(qiro);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

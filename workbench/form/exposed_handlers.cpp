@@ -1,0 +1,111 @@
+// Each concern's handlers for its controls, keyed by the control. The view
+// hands every intent of the user to Handlers::dispatch and nothing else.
+
+#include "form/intent.h"
+#include "form/tqiro.h"
+
+namespace qiro {
+
+void Commands::exposeHandlers(Handlers &h) {
+    auto bind = [&](Control &c, Gesture g, void (Commands::*f)()) {
+        h.on(c, g, [this, f] { (this->*f)(); });
+    };
+    bind(w_.Sel_Impuls, Gesture::Pick, &Commands::Sel_ImpulsChange);
+    bind(w_.Sel_RPM_signal, Gesture::Pick, &Commands::Sel_RPM_signalChange);
+    bind(w_.Sel_Typ_silnika, Gesture::Pick, &Commands::Sel_Typ_silnikaChange);
+    bind(w_.P1_MAP_changer, Gesture::Pick, &Commands::P1_MAP_changerChange);
+    bind(w_.T_RED_changer, Gesture::Pick, &Commands::T_RED_changerChange);
+    bind(w_.T_GAZ_changer, Gesture::Pick, &Commands::T_GAZ_changerChange);
+    bind(w_.Sel_cyl, Gesture::Pick, &Commands::Sel_cylChange);
+    bind(w_.Sel_Typ_wtrysku, Gesture::Pick, &Commands::Sel_Typ_wtryskuChange);
+    bind(w_.P_pracy_changer, Gesture::Set, &Commands::P_pracy_changerAValueChanged);
+    bind(w_.P_min_changer, Gesture::Set, &Commands::P_min_changerAValueChanged);
+    bind(w_.Temp_LPG_changer, Gesture::Set, &Commands::Temp_LPG_changerAValueChanged);
+    bind(w_.RPM_Prog_przel, Gesture::Set, &Commands::RPM_Prog_przelAValueChanged);
+    bind(w_.T_CYL_seqence, Gesture::Set, &Commands::T_CYL_seqenceAValueChanged);
+    bind(w_.T_zwloki_changer, Gesture::Set, &Commands::T_zwloki_changerAValueChanged);
+    bind(w_.RPM_Max_To_Petrol, Gesture::Set, &Commands::RPM_Max_To_PetrolAValueChanged);
+    bind(w_.RPM_Min_To_Petrol, Gesture::Set, &Commands::RPM_Min_To_PetrolAValueChanged);
+    bind(w_.Min_Temp_Petrol_changer, Gesture::Set, &Commands::Min_Temp_Petrol_changerValueChanged);
+    bind(w_.T_przel_to_LPG, Gesture::Set, &Commands::T_przel_to_LPGAValueChanged);
+    bind(w_.Check_Injector_plus, Gesture::Click, &Commands::Check_Injector_plusClick);
+    bind(w_.Check_by_first, Gesture::Click, &Commands::Check_by_firstClick);
+    bind(w_.Full_group_CheckBox, Gesture::Click, &Commands::Full_group_CheckBoxClick);
+    bind(w_.LPG_RadioButton, Gesture::Click, &Commands::LPG_CNG_RadioButtonClick);
+    bind(w_.CNG_RadioButton, Gesture::Click, &Commands::LPG_CNG_RadioButtonClick);
+    bind(w_.Reset1, Gesture::Click, &Commands::Reset1Click);
+    bind(w_.Button2, Gesture::Click, &Commands::Button2Click);
+    for (auto *k : w_.corrections)
+        bind(*k, Gesture::Set, &Commands::kor_X_Change);
+    h.on(w_.paliwo_Switch, Gesture::Click, [this] { paliwo_SwitchClick(&w_.paliwo_Switch); });
+    for (auto *led : w_.cylinderLeds)
+        h.on(*led, Gesture::Click, [this, led] { Cyl_x_ledClick(led); });
+}
+
+void Calibration::exposeHandlers(Handlers &h) {
+    for (Edit *e : w_.levelVoltages)
+        h.on(*e, Gesture::Enter, [this, e] { Ch_U_LPG_X_Enter(e); });
+    auto &type = w_.Rodz_czuj_LPG;
+    h.on(type, Gesture::Enter, [this, &type] { Ch_U_LPG_X_Enter(&type); });
+    h.on(type, Gesture::Pick, [this, &type] { Ch_U_LPG_X_Change(&type); });
+    h.on(type, Gesture::Leave, [this] { Ch_U_LPG_X_Exit(); });
+    auto &slider = w_.Ch_U_LPG_changer;
+    h.on(slider, Gesture::Set, [this] { Ch_U_LPG_changerValueChange(); });
+    h.on(slider, Gesture::Release, [this, &slider] { Ch_U_LPG_X_Change(&slider); });
+    h.on(slider, Gesture::Leave, [this] { Ch_U_LPG_X_Exit(); });
+}
+
+void LiveView::exposeHandlers(Handlers &h) {
+    h.on(w_.Error_Led, Gesture::Click, [this] { Error_LedClick(&w_.Error_Led); });
+    for (auto *r : w_.cylinderRadios)
+        h.on(*r, Gesture::Click, [this, r] { RadioButtonxClick(r); });
+}
+
+void Startup::exposeHandlers(Handlers &h) {
+    h.on(c_.w.Exit1, Gesture::Click, [this] { Exit1Click(); });
+    for (Label *l :
+         {&c_.w.QIRO_Linl_label, &c_.w.QIRO_Linl_new_label, &c_.w.Label23, &c_.w.Label45}) {
+        h.on(*l, Gesture::Click, [this, l] { QIRO_Linl_labelClick(l); });
+        h.on(*l, Gesture::Hover, [this, l] { QIRO_Linl_labelMouseMove(l); });
+    }
+    h.on(c_.w.Panel1, Gesture::Hover, [this] { Panel1MouseMove(); });
+}
+
+void Languages::exposeHandlers(Handlers &h) {
+    for (auto *item : c_.w.JazykMenu.items)
+        h.on(*item, Gesture::Click, [this, item] { Check_jazyk(item); });
+    for (const auto &lang : kAllLanguages)
+        if (auto *flag = c_.w.find(lang.flag))
+            h.on(*flag, Gesture::Click, [this, flag] { LangClick(flag); });
+}
+
+void TQIRO::exposeHandlers(Handlers &h) {
+    startup.exposeHandlers(h);
+    languages.exposeHandlers(h);
+    liveView.exposeHandlers(h);
+    commands.exposeHandlers(h);
+    calibration.exposeHandlers(h);
+    h.on(w.polacz, Gesture::Click, [this] { link.polaczClick(&w.polacz); });
+    h.on(w.rozlacz1, Gesture::Click, [this] { rozlacz1Click(); });
+    for (auto *item : w.PortCOMMenu.items)
+        if (item != &w.polacz && item != &w.rozlacz1)
+            h.on(*item, Gesture::Click, [this, item] { link.zmien_port_COM(item); });
+    h.on(w.Polacz_switch, Gesture::Click, [this] { link.Polacz_switchStatusChanged(true); });
+    h.on(w.Dobor_Kelm_BitBtn, Gesture::Click, [this] { launcher.Dobor_Kelm_BitBtnClick(); });
+    service.exposeHandlers(h);
+    dataFile.exposeHandlers(h);
+    // Showing a page: the Serwis page reads the service block, the Adaptacja page
+    // too on a second-generation controller.
+    h.on(w.tab_control, Gesture::Pick, [this] {
+        const auto &pages = w.tab_control.pages;
+        const int i = w.tab_control.activePage;
+        if (i < 0 || i >= int(pages.size()))
+            return;
+        if (pages[std::size_t(i)] == &w.TabSheet10)
+            service.TabSheet10Show();
+        else if (pages[std::size_t(i)] == &w.TabSheet3)
+            adaptation.TabSheet3Show();
+    });
+}
+
+} // namespace qiro

@@ -1,0 +1,47 @@
+#pragma once
+// What the user did to a control, as the view reports it, and the handlers each
+// concern runs for it. Every intent goes through Handlers::dispatch: the control
+// takes the user's change first (as the original control held its own value),
+// then the handler for that control and gesture runs. A change that changes
+// nothing (a selector's item picked again, a checked radio clicked) runs nothing.
+
+#include <functional>
+#include <map>
+#include <utility>
+
+#include "form/controls.h"
+
+namespace qiro {
+
+enum class Gesture {
+    Click,   // button, menu item, LED, switch, check box, radio, link label
+    Pick,    // a selector's item or a page; value: the index
+    Set,     // a numeric value chosen; value: the new value
+    Release, // a slider let go after a change
+    Enter,   // the user moved the focus in
+    Leave,   // the focus went out
+    Hover,   // the pointer moved over
+};
+
+struct Intent {
+    Gesture gesture = Gesture::Click;
+    double value = 0; // index, number or checked state
+};
+
+class Handlers {
+  public:
+    using Handler = std::function<void()>;
+    void on(Control &c, Gesture g, Handler h);
+    bool has(const Control &c, Gesture g) const;
+    // Applies the user's change to the control and runs its handler; false when
+    // nothing changed and nothing ran.
+    bool dispatch(Control &c, const Intent &i) const;
+
+  private:
+    std::map<std::pair<const Control *, Gesture>, Handler> map_;
+};
+
+// Writes the user's change into the control; false when it held that already.
+bool applyUserChange(Control &c, const Intent &i);
+
+} // namespace qiro

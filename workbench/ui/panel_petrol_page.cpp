@@ -1,0 +1,303 @@
+// The Panel Petrol page: the controller's settings.
+
+#include <algorithm>
+#include <vector>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "form/calibration.h"
+#include "ui/instruments.h"
+#include "ui/pages.h"
+
+namespace qiro {
+namespace {
+QString qs(const std::string &s) {
+    return QString::fromStdString(s);
+}
+} // namespace
+
+namespace {
+constexpr int kDial = 64; // a setting dial's side in the narrow builds
+
+QWidget *spinRow(WidgetFactory &f, QGridLayout *g, int row, Label *label, SpinEdit &spin,
+                 QWidget *parent) {
+    auto *field = f.make(spin, parent);
+    field->setMaximumWidth(96);
+    if (label && label->present) {
+        auto *l = f.make<QLabel>(*label, parent);
+        l->setWordWrap(false);
+        setBuddy(l, field);
+        g->addWidget(l, row, 0);
+        g->addWidget(field, row, 1);
+    } else {
+        g->addWidget(field, row, 0, 1, 2);
+    }
+    if (field->accessibleName().isEmpty() || field->accessibleName() == qs(spin.name()))
+        field->setAccessibleName(qs(spin.name1.empty() ? spin.name() : spin.name1));
+    return field;
+}
+} // namespace
+
+PanelPetrolPage::PanelPetrolPage(WidgetFactory &f) {
+    auto &w = f.w;
+    auto *page = new QWidget;
+    auto *top = new QHBoxLayout(page);
+    top->setContentsMargins(4, 4, 4, 4);
+    top->setSpacing(4);
+    const bool dials = w.variant.dialSettings;
+    auto compact = [](QLayout *l) {
+        l->setContentsMargins(4, 2, 4, 2);
+        l->setSpacing(2);
+    };
+
+    auto *engine = f.make<QGroupBox>(w.GroupBox25, page);
+    auto *g = new QGridLayout(engine);
+    compact(g);
+    f.labelled(g, 0, 0, w.Label34, w.Sel_cyl, engine);
+    f.labelled(g, 1, 0, w.Label35, w.Sel_Impuls, engine);
+    f.labelled(g, 2, 0, w.Label36, w.Sel_RPM_signal, engine);
+    f.labelled(g, 3, 0, w.Label37, w.Sel_Typ_silnika, engine);
+    f.labelled(g, 4, 0, w.Label38, w.Sel_Typ_wtrysku_Petrol, engine);
+    f.labelled(g, 5, 0, w.Label39, w.ComboBox17, engine);
+    f.labelled(g, 6, 0, w.Label40, w.Check_Injector_plus, engine);
+    g->setRowStretch(7, 1);
+    auto *first = new QVBoxLayout;
+    top->addLayout(first);
+    first->addWidget(engine);
+
+    auto *mid = new QVBoxLayout;
+    top->addLayout(mid);
+    auto *injector = f.make<QGroupBox>(w.GroupBox12, page);
+    auto *il = new QVBoxLayout(injector);
+    compact(il);
+    auto *injectorBox = f.make(w.Sel_Typ_wtrysku, injector);
+    injectorBox->setAccessibleName(qs(w.GroupBox12.caption).isEmpty()
+                                       ? QStringLiteral("Sel_Typ_wtrysku")
+                                       : qs(w.GroupBox12.caption));
+    f.binder.add([&w, injectorBox] {
+        const QString t = qs(w.GroupBox12.caption);
+        if (!t.isEmpty() && injectorBox->accessibleName() != t)
+            injectorBox->setAccessibleName(t);
+    });
+    il->addWidget(injectorBox);
+    first->addWidget(injector);
+    auto *fuel = f.make<QGroupBox>(w.GroupBox15, page);
+    auto *fl = new QHBoxLayout(fuel);
+    compact(fl);
+    fl->addWidget(f.make(w.LPG_RadioButton, fuel));
+    fl->addWidget(f.make(w.CNG_RadioButton, fuel));
+    // The dial builds stack the selectors in one column to keep their narrow window.
+    QVBoxLayout *selectors = dials ? first : mid;
+    selectors->addWidget(fuel);
+    auto *sensors = f.make<QGroupBox>(w.GroupBox19, page);
+    auto *sg = new QGridLayout(sensors);
+    compact(sg);
+    f.labelled(sg, 0, 0, w.Label20, w.P1_MAP_changer, sensors);
+    f.labelled(sg, 1, 0, w.Label21, w.T_RED_changer, sensors);
+    f.labelled(sg, 2, 0, w.Label22, w.T_GAZ_changer, sensors);
+    selectors->addWidget(sensors);
+
+    // Numeric settings: spin edits beside their unit labels, or dials in a row.
+    auto settingsGroup = [&](GroupBox &box,
+                             std::initializer_list<std::pair<Label *, SpinEdit *>> rows,
+                             QWidget *extra = nullptr, QWidget *extraAtTop = nullptr) {
+        auto *gb = f.make<QGroupBox>(box, page);
+        auto *grid = new QGridLayout(gb);
+        compact(grid);
+        int r = 0;
+        if (extraAtTop) {
+            extraAtTop->setParent(gb);
+            grid->addWidget(extraAtTop, r++, 0, 1, 2);
+        }
+        int c = 0;
+        for (auto [label, spin] : rows) {
+            if (!spin->present)
+                continue;
+            if (dials) {
+                // Two dials a row, each under its caption: its label where the
+                // build has one, else the dial's own name.
+                auto *d = static_cast<SettingDial *>(f.make(*spin, gb));
+                d->setFixedSize(kDial, kDial);
+                QLabel *l = nullptr;
+                if (label && label->present) {
+                    l = f.make<QLabel>(*label, gb);
+                } else {
+                    // A dial without a name of its own takes the name line of
+                    // the unit label it stands for; it shows its unit itself.
+                    l = new QLabel(gb);
+                    const QString fallback =
+                        label ? qs(label->caption).split('\n').last().trimmed() : QString();
+                    f.binder.add([l, d, fallback] {
+                        const QString t = d->nameText().isEmpty() ? fallback : d->nameText();
+                        if (l->text() != t)
+                            l->setText(t);
+                    });
+                }
+                l->setAlignment(Qt::AlignCenter);
+                l->setWordWrap(true);
+                l->setMaximumWidth(2 * kDial);
+                setBuddy(l, d);
+                grid->addWidget(l, r, c, Qt::AlignHCenter | Qt::AlignBottom);
+                grid->addWidget(d, r + 1, c, Qt::AlignHCenter);
+                if (++c == 2) {
+                    c = 0;
+                    r += 2;
+                }
+            } else {
+                spinRow(f, grid, r++, label, *spin, gb);
+            }
+        }
+        if (dials && c)
+            r += 2;
+        if (extra) {
+            extra->setParent(gb);
+            grid->addWidget(extra, r, 0, 1, 2);
+        }
+        grid->setRowStretch(r + 1, 1);
+        return gb;
+    };
+
+    auto *pressure = settingsGroup(w.GroupBox14, {{&w.P_pracy_changer_label, &w.P_pracy_changer},
+                                                  {&w.P_min_changer_label, &w.P_min_changer}});
+
+    auto *firstDrop = new QWidget;
+    auto *fdl = new QHBoxLayout(firstDrop);
+    fdl->setContentsMargins(0, 0, 0, 0);
+    auto *firstBox = f.make(w.Check_by_first, firstDrop);
+    auto *firstLabel = f.make<QLabel>(w.Label24, firstDrop);
+    firstLabel->setWordWrap(true);
+    setBuddy(firstLabel, firstBox);
+    fdl->addWidget(firstBox);
+    fdl->addWidget(firstLabel, 1);
+    auto *toPetrol = settingsGroup(w.GroupBox17,
+                                   {{&w.T_zwloki_changer_Label, &w.T_zwloki_changer},
+                                    {&w.RPM_Max_To_Petrol_Label, &w.RPM_Max_To_Petrol},
+                                    {&w.RPM_Min_To_Petrol_Label, &w.RPM_Min_To_Petrol},
+                                    {&w.Min_Temp_Petrol_changer_label, &w.Min_Temp_Petrol_changer}},
+                                   nullptr, firstDrop);
+
+    QWidget *fullGroup = nullptr;
+    if (w.Full_group_CheckBox.present)
+        fullGroup = f.make(w.Full_group_CheckBox, page);
+    auto *toGas = settingsGroup(w.GroupBox13,
+                                {{&w.Temp_LPG_changer_label, &w.Temp_LPG_changer},
+                                 {&w.T_przel_to_LPG_label, &w.T_przel_to_LPG},
+                                 {&w.T_CYL_seqence_label, &w.T_CYL_seqence},
+                                 {&w.RPM_Prog_przel_Label, &w.RPM_Prog_przel}},
+                                fullGroup);
+
+    first->addStretch();
+    auto *third = new QVBoxLayout;
+    top->addLayout(third);
+    (dials ? third : mid)->addWidget(pressure);
+    mid->addStretch();
+    third->addWidget(toPetrol);
+    auto *fourth = new QVBoxLayout;
+    top->addLayout(fourth);
+    fourth->addWidget(toGas);
+
+    // Level group: the reserve LED with the sensor reading, then the four
+    // level LEDs in a row, each with its calibration voltage beside it.
+    auto *level = f.make<QGroupBox>(w.GroupBox18, page);
+    auto *lg = new QGridLayout(level);
+    compact(lg);
+    lg->setHorizontalSpacing(2);
+    auto *reserve = f.make(w.Rezerwa_led_panel, level);
+    reserve->setFixedSize(18, 18);
+    reserve->setAccessibleName(QStringLiteral("Rezerwa"));
+    lg->addWidget(reserve, 0, 0);
+    auto *readLabel = f.make<QLabel>(w.Label16, level);
+    auto *reading = f.make(w.U_zbiornika, level);
+    static_cast<QLineEdit *>(reading)->setReadOnly(true);
+    reading->setMaximumWidth(44);
+    setBuddy(readLabel, reading);
+    lg->addWidget(readLabel, 0, 1, 1, 5, Qt::AlignRight);
+    lg->addWidget(reading, 0, 6, 1, 2);
+    std::vector<QLineEdit *> edits;
+    for (int i = 0; i < 4; ++i) {
+        auto *led = f.make(*w.levelLedsPanel[i], level);
+        led->setFixedSize(18, 18);
+        led->setAccessibleName(QStringLiteral("Poziom %1").arg(i + 1));
+        lg->addWidget(led, 1, 2 * i);
+        auto *edit = f.make<QLineEdit>(*w.levelVoltages[i], level);
+        edit->setReadOnly(true); // adjusted with the slider only
+        edit->setAccessibleName(QStringLiteral("U %1 [V]").arg(i + 1));
+        edit->setFixedWidth(38);
+        lg->addWidget(edit, 1, 2 * i + 1);
+        edits.push_back(edit);
+    }
+    auto *typeLabel = f.make<QLabel>(w.Label17, level);
+    auto *type = f.make(w.Rodz_czuj_LPG, level);
+    setBuddy(typeLabel, type);
+    lg->addWidget(typeLabel, 2, 0, 1, 4);
+    lg->addWidget(type, 2, 4, 1, 4);
+    // The calibration slider lies outside the group, over the page, shown
+    // while an edit is being adjusted, just below that edit.
+    auto *adjust = f.make(w.Ch_U_LPG_changer, page);
+    adjust->setAccessibleName(QStringLiteral("U [V]"));
+    adjust->setFixedSize(22, 64);
+    f.binder.add([&w, adjust, edits, page] {
+        if (!adjust->isVisibleTo(page))
+            return;
+        for (int i = 0; i < 4; ++i) {
+            if (w.levelVoltages[i]->color != Calibration::kAdjustMark)
+                continue;
+            QWidget *e = edits[i];
+            const QPoint below = e->mapTo(page, QPoint(e->width() / 2, e->height() + 1));
+            const int top = std::min(below.y(), page->height() - adjust->height());
+            adjust->move(below.x() - adjust->width() / 2, top);
+            adjust->raise();
+        }
+    });
+    // Near the top of its column, so the slider has room below the edits.
+    fourth->insertWidget(0, level);
+
+    QVBoxLayout *last = third;
+    if (w.Panel_korekta.present) {
+        auto *corr = f.panelBox(w.Panel_korekta, page, qs(w.Panel_korekta.caption));
+        f.binder.add([&w, corr] {
+            const QString t = qs(w.Panel_korekta.caption).simplified();
+            if (!t.isEmpty() && corr->accessibleName() != t)
+                corr->setAccessibleName(t);
+        });
+        auto *cg = new QGridLayout(corr);
+        compact(cg);
+        for (int i = 0; i < w.variant.cylinders; ++i) {
+            auto &k = *w.corrections[i];
+            if (!k.present)
+                continue;
+            auto *cap = new QLabel(QString::number(i + 1), corr);
+            auto *spin = f.make(k, corr);
+            spin->setMaximumWidth(56);
+            setBuddy(cap, spin);
+            spin->setAccessibleName(QStringLiteral("Korekta %1").arg(i + 1));
+            const int perColumn = (w.variant.cylinders + 1) / 2;
+            cg->addWidget(cap, i % perColumn, (i / perColumn) * 2);
+            cg->addWidget(spin, i % perColumn, (i / perColumn) * 2 + 1);
+        }
+        last->addWidget(corr);
+    }
+    last->addStretch();
+    if (w.Dobor_Kelm_BitBtn.present)
+        fourth->addWidget(f.make(w.Dobor_Kelm_BitBtn, page));
+    fourth->addStretch();
+    if (w.wykres_CheckBox.present) {
+        auto *lock = f.make(w.wykres_CheckBox, page);
+        lock->setAccessibleName(QStringLiteral("Petrol map locked"));
+        lock->hide();
+    }
+
+    setWidget(page);
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+}
+
+} // namespace qiro

@@ -1,0 +1,33 @@
+#pragma once
+// The workbench of one build put together: the window state and its handlers
+// on a platform whose timers and port report each change, and the view that
+// repaints once per burst of such changes.
+
+#include <functional>
+#include <memory>
+
+#include "form/change_notice.h"
+#include "form/tqiro.h"
+#include "ui/main_window.h"
+
+namespace qiro {
+
+class ViewHost {
+  public:
+    ViewHost(const Variant &v, Env &env, const SourceTable &texts, LaunchEnv *launch = nullptr);
+    ~ViewHost();
+    TQIRO &model() { return *q_; }
+    QiroWindow &window() { return *window_; }
+    void show();
+    // Runs a core callback that reaches it from outside the platform's timers
+    // and port (a port failure), then tells the view.
+    void afterCoreEvent(const std::function<void()> &f);
+
+  private:
+    ChangeNotice notice_;
+    NoticingEnv env_;
+    std::unique_ptr<TQIRO> q_;
+    std::unique_ptr<QiroWindow> window_;
+};
+
+} // namespace qiro
