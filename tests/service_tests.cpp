@@ -292,6 +292,27 @@ TEST_F(ServicePage, AdaptationStartWriteCarriesTheStoredDuePointAndThePickers) {
     EXPECT_EQ(block[64], 1);
 }
 
+TEST_F(ServicePage, AdaptationStartStampsTheDatesAndQueuesTheWrite) {
+    h.connect(settingsWith({}));
+    h.fake.locale.localNow = {2024, 3, 5, 14, 7, 9, 0};
+    const double now = toDays(h.fake.locale.localNow);
+    s.stampAdaptationDates();
+    // The first date was at its default day: it takes the start time too.
+    EXPECT_DOUBLE_EQ(w.Data_Pierwsza_Pick.value, now);
+    EXPECT_DOUBLE_EQ(w.Data_Ostatnia_Pick.value, now);
+    EXPECT_EQ(w.Data_Ostatnia_time.text, " 14:07:09");
+    ASSERT_EQ(h.queued().size(), 1u);
+    const Bytes m = h.queued()[0];
+    ASSERT_EQ(m.size(), 66u);
+    EXPECT_EQ(le32(Bytes(m.begin() + 1, m.end()), 53), *service::unitsOf(now));
+    // A first date already set stays.
+    w.Data_Pierwsza_Pick.value = 40000;
+    h.fake.locale.localNow.day = 6;
+    s.stampAdaptationDates();
+    EXPECT_DOUBLE_EQ(w.Data_Pierwsza_Pick.value, 40000);
+    EXPECT_DOUBLE_EQ(w.Data_Ostatnia_Pick.value, now + 1);
+}
+
 TEST_F(ServicePage, IntervalFieldsFollowEachOther) {
     // Typed values, as the spin edits report them.
     w.za_godz.setValue(100);
