@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "form/tqiro.h"
+#include "support/bytes.h"
 #include "support/fakes.h"
 #include "support/texts.h"
 #include "ui/main_window.h"
@@ -16,13 +17,10 @@ namespace {
 
 using namespace qiro;
 
+// A live frame whose readings move with i.
 Bytes liveFrame(int i)
 {
-    Bytes f(56, 0);
-    f[0] = 0xAA;
-    f[2] = 56;
-    f[3] = 0x55;
-    f[4] = 1;
+    Bytes f = test::liveFrame();
     f[5] = std::uint8_t(i & 1);
     f[6] = std::uint8_t(40 + i % 20);
     f[8] = 45;
@@ -33,23 +31,17 @@ Bytes liveFrame(int i)
     f[31] = std::uint8_t(i % 5);
     f[34] = 0xFB;
     f[35] = 0xFA;
-    f[48] = 0xFF;
     return f;
 }
 
+// A settings block with four cylinders and a filled correction map.
 Bytes settingsBlock()
 {
-    Bytes b(758, 0);
-    b[0] = 0xAA;
-    b[1] = 758 >> 8;
-    b[2] = 758 & 0xFF;
-    b[3] = 0x66;
+    Bytes b = test::blankSettingsBlock();
     b[22] = 1;
     b[20] = 0x0F;
     for (int k = 1; k <= 246; ++k)
         b[65 + k] = std::uint8_t(100 + k / 4);
-    for (int i = 561; i < 615; ++i)
-        b[i] = 0xFF;
     b[575] = 3;
     return b;
 }
@@ -59,8 +51,8 @@ struct Rig {
         : q(std::make_unique<TQIRO>(v, fake.env, test::shippedTexts()))
     {
         q->startup.FormCreate();
-        q->core.Controller_generation = "ver_2";
-        q->Ustaw_wersja("ver_2");
+        q->core.Controller_generation = Generation::ver_2;
+        q->settingsView.Ustaw_wersja(Generation::ver_2);
     }
     test::FakeEnv fake;
     std::unique_ptr<TQIRO> q;
@@ -74,7 +66,7 @@ void BM_LiveDecode(benchmark::State& state)
         frames.push_back(liveFrame(i));
     std::size_t i = 0;
     for (auto _ : state)
-        rig.q->Pokaz_parametry(frames[i++ % frames.size()]);
+        rig.q->liveView.Pokaz_parametry(frames[i++ % frames.size()]);
 }
 BENCHMARK(BM_LiveDecode);
 
@@ -83,7 +75,7 @@ void BM_SettingsDecodeWithMap(benchmark::State& state)
     Rig rig;
     const Bytes block = settingsBlock();
     for (auto _ : state)
-        rig.q->Pokaz_ustawienia(block);
+        rig.q->settingsView.Pokaz_ustawienia(block);
 }
 BENCHMARK(BM_SettingsDecodeWithMap);
 
@@ -97,7 +89,7 @@ void BM_LiveDecodeAndView(benchmark::State& state)
         frames.push_back(liveFrame(i));
     std::size_t i = 0;
     for (auto _ : state) {
-        rig.q->Pokaz_parametry(frames[i++ % frames.size()]);
+        rig.q->liveView.Pokaz_parametry(frames[i++ % frames.size()]);
         view.sync();
     }
 }
@@ -110,7 +102,7 @@ void BM_SettingsDecodeAndView(benchmark::State& state)
     view.sync();
     const Bytes block = settingsBlock();
     for (auto _ : state) {
-        rig.q->Pokaz_ustawienia(block);
+        rig.q->settingsView.Pokaz_ustawienia(block);
         view.sync();
     }
 }

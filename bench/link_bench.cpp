@@ -23,6 +23,7 @@
 #include "platform/qt_platform.h"
 #include "qiro_sim/simulator.h"
 #include "support/fakes.h"
+#include "support/link_rig.h"
 #include "support/texts.h"
 
 namespace {
@@ -63,24 +64,16 @@ double quantile(std::vector<double> v, double q)
     return v[i];
 }
 
-struct Rig {
+struct Rig : test::FakeWorld {
     Rig()
     {
         qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
     }
     QTemporaryDir dir;
-    test::MemoryStore store;
-    test::FixedPorts ports;
-    test::ScriptedDialogs dialogs;
-    test::RecordingShell shell;
-    test::FakeTaskbar taskbar;
-    test::FixedScreen screen;
     QtTimerFactory timers;
     QtSerialPort port;
-    test::FixedLocale locale;
-    test::MemoryFiles files;
-    Env env{store, ports, dialogs, shell, taskbar, screen, timers, port, locale, files};
+    Env env = envWith(timers, port);
 };
 
 // args: polls to measure, wire timing (1) or replies at once (0).
@@ -185,10 +178,20 @@ void BM_PollTick(benchmark::State& state)
 {
     test::FakeEnv fake;
     TQIRO q(kVariant400, fake.env, test::shippedTexts());
-    const sim::Bytes reply = sim::defaultLiveFrame();
+    const sim::Bytes reply = test::scrambled(sim::defaultLiveFrame());
+    q.core.ComPort1.port = "COM3";
+    q.link.polaczClick(&q.w.polacz);
+    fake.port.deliver(test::scrambled(test::handshake(3, 7, 7)));
+    q.link.Timer_CountTimer(); // finishes the connect
+    q.link.Timer_CountTimer(); // the first poll
     for (auto _ : state) {
-        q.core.Link_state = "count";
-        q.core.Receive_buffer = reply;
+        state.PauseTiming();
+        fake.port.deliver(reply);
+        if (q.link.state() != LinkState::count) {
+            state.SkipWithError("the reply did not complete");
+            return;
+        }
+        state.ResumeTiming();
         q.link.Timer_CountTimer();
         if (fake.port.writes.empty()) {
             state.SkipWithError("the tick sent nothing");

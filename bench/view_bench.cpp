@@ -86,8 +86,8 @@ void BM_LiveDecodeToPainted(benchmark::State &state) {
     ViewHost host(kVariant400, fake.env, test::shippedTexts());
     TQIRO &q = host.model();
     q.startup.FormCreate();
-    q.core.Controller_generation = "ver_2";
-    q.Ustaw_wersja("ver_2");
+    q.core.Controller_generation = Generation::ver_2;
+    q.settingsView.Ustaw_wersja(Generation::ver_2);
     host.show();
     auto *dial = host.window().findChild<InstrumentWidget *>("RPM_zegar");
     if (!dial) {
@@ -107,7 +107,7 @@ void BM_LiveDecodeToPainted(benchmark::State &state) {
         const Bytes frame = liveFrame(i++);
         QElapsedTimer t;
         t.start();
-        host.afterCoreEvent([&] { q.Pokaz_parametry(frame); });
+        host.afterCoreEvent([&] { q.liveView.Pokaz_parametry(frame); });
         while (!watch.painted && t.elapsed() < 1000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double took = double(t.nsecsElapsed()) * 1e-6;

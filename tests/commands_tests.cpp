@@ -32,7 +32,7 @@ TEST_P(CommandOnSecondGeneration, QueuesItsBytesWithTheSettingRetryBudget)
     EXPECT_EQ(rig.queued(), GetParam().expected);
     // Five, counted down once by the queuing itself.
     if (!GetParam().expected.empty()) {
-        EXPECT_EQ(rig.core().Retry_counter, 4);
+        EXPECT_EQ(rig.q->link.retries(), 4);
     }
 }
 
@@ -384,14 +384,14 @@ TEST(SwitchOverDelay, FollowsTheGeneration)
 {
     CommandRig first;
     first.connect(settingsBlock(3, 7, 7));
-    ASSERT_EQ(first.core().Controller_generation, "ver_1");
+    ASSERT_EQ(first.core().Controller_generation, Generation::ver_1);
     first.w().T_przel_to_LPG.setValue(60);
     first.cmd().T_przel_to_LPGAValueChanged();
     EXPECT_EQ(first.queued(), (Queue{{0x22, 0x78}}));
 
     // Connected, but no generation known: the layout is unknown, nothing goes out.
     first.settle();
-    first.core().Controller_generation.clear();
+    first.core().Controller_generation = Generation::none;
     first.cmd().T_przel_to_LPGAValueChanged();
     EXPECT_TRUE(first.queued().empty());
 
@@ -411,7 +411,7 @@ TEST(SwitchOverDelay, FirstConnectShowsALongDelayWhole)
     Bytes block = settingsBlock(5, 9, 11);
     block[561] = 1, block[42] = 0x2C; // 150 s
     rig.connect(block);
-    ASSERT_EQ(rig.core().Controller_generation, "ver_2");
+    ASSERT_EQ(rig.core().Controller_generation, Generation::ver_2);
     EXPECT_DOUBLE_EQ(rig.w().T_przel_to_LPG.value, 150);
     rig.w().T_przel_to_LPG.moveTo(rig.w().T_przel_to_LPG.position() + 1);
     rig.cmd().T_przel_to_LPGAValueChanged();
@@ -553,7 +553,7 @@ TEST(Disconnected, HandlersKeepTheirLocalEffectsButQueueNothing)
 {
     CommandRig rig;
     rig.connect();
-    rig.q->rozlacz1Click();
+    rig.q->link.rozlacz1Click();
     auto& w = rig.w();
     auto& c = rig.cmd();
 
@@ -588,9 +588,9 @@ TEST(Disconnected, HandlersKeepTheirLocalEffectsButQueueNothing)
     EXPECT_TRUE(rig.fake.dialogs.asked.empty());
 
     EXPECT_TRUE(rig.queued().empty());
-    EXPECT_EQ(rig.core().Retry_counter, 0);
+    EXPECT_EQ(rig.q->link.retries(), 0);
     EXPECT_FALSE(rig.core().Timer_Count->running()) << "nothing waits on the closed port";
-    EXPECT_EQ(rig.core().Link_state, "");
+    EXPECT_EQ(rig.q->link.state(), LinkState::none);
 }
 
 // ---- decodes stay quiet ----------------------------------------------------------
@@ -603,13 +603,13 @@ TEST(SettingsDecode, WritesEveryControlOfTheseHandlersAndQueuesNothing)
     other[20] = 0x3F, other[22] = 3, other[21] = 4, other[34] = 0xFF, other[36] = 200;
     other[40] = 60, other[41] = 100, other[42] = 0x2C, other[561] = 1, other[43] = 0;
     other[45] = 0, other[558] = 0x03, other[562] = 0x94, other[571] = 0xE7, other[29] = 2;
-    const int retries = rig.core().Retry_counter;
-    rig.q->Pokaz_ustawienia(other);
+    const int retries = rig.q->link.retries();
+    rig.q->settingsView.Pokaz_ustawienia(other);
     EXPECT_TRUE(rig.w().Full_group_CheckBox.checked);
     EXPECT_TRUE(rig.w().CNG_RadioButton.checked);
     EXPECT_EQ(rig.w().T_przel_to_LPG.value, 150);
     EXPECT_TRUE(rig.queued().empty());
-    EXPECT_EQ(rig.core().Retry_counter, retries);
+    EXPECT_EQ(rig.q->link.retries(), retries);
 }
 
 } // namespace

@@ -153,10 +153,10 @@ TEST_F(DataFileMenu, SaveWritesTheReadBackAndLoadsToTheSameBlock) {
     EXPECT_EQ(h.fake.dialogs.fileFilters.back(), "*.qir data file|*.qir");
     EXPECT_FALSE(w.form.enabled);
     // 'f' 00 now, nothing next, the marker after.
-    const auto &q = h.core().Command_queue;
-    EXPECT_EQ(q[0], (Bytes{0xAA, 0x66, 0x00, 0x10}));
-    EXPECT_TRUE(q[1].empty());
-    EXPECT_EQ(q[2], link::kZapisMarker);
+    const auto &q = h.q->link.queue();
+    EXPECT_EQ(q.pending(), (Bytes{0xAA, 0x66, 0x00, 0x10}));
+    EXPECT_TRUE(q.next().empty());
+    EXPECT_TRUE(q.afterNext().isZapis());
     EXPECT_TRUE(h.fake.files.files.empty()); // nothing created yet
     h.tick();
     h.fake.port.deliver(scrambled(block));

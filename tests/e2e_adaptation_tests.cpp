@@ -36,12 +36,11 @@ TEST_F(AdaptationOnPty, StartSendsTheFirstStepAndStopReachesTheController) {
     sim.setLiveByte(48, 0xFF); // no errors
     startConnect();
     ASSERT_TRUE(waitFor([&] {
-        return q->commands.linkUp() && q->w.form.enabled && q->w.RPM_Edit.value >= 1 &&
+        return q->link.linkUp() && q->w.form.enabled && q->w.RPM_Edit.value >= 1 &&
                q->w.TempWoda.value >= 50 && !q->w.Error_Led.visible;
     }));
     ASSERT_TRUE(waitFor([&] {
-        const auto &qu = q->core.Command_queue;
-        return qu[0].empty() && qu[1].empty() && qu[2].empty();
+        return q->link.queue().idle();
     }));
     sim.clearReceived();
 

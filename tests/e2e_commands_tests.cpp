@@ -33,7 +33,7 @@ class CommandsOnPty : public PtyRig {
     {
         sim.setFirmware(fw);
         startConnect();
-        ASSERT_TRUE(waitFor([&] { return q->commands.linkUp() && q->w.form.enabled; }));
+        ASSERT_TRUE(waitFor([&] { return q->link.linkUp() && q->w.form.enabled; }));
         // The queue has run dry and polling goes on.
         const std::size_t polls = sim.receivedCount(kPoll);
         ASSERT_TRUE(waitFor([&] { return sim.receivedCount(kPoll) >= polls + 2; }));
@@ -50,11 +50,8 @@ class CommandsOnPty : public PtyRig {
             return out;
         };
         EXPECT_TRUE(waitFor([&] { return settingFrames().size() >= n; }));
-        EXPECT_TRUE(waitFor([&] {
-            const auto& qu = q->core.Command_queue;
-            return qu[0].empty() && qu[1].empty() && qu[2].empty();
-        }));
-        EXPECT_EQ(q->core.Retry_counter, 0) << "acknowledged by its echo";
+        EXPECT_TRUE(waitFor([&] { return q->link.queue().idle(); }));
+        EXPECT_EQ(q->link.retries(), 0) << "acknowledged by its echo";
         EXPECT_TRUE(dialogs.shown.empty());
         return settingFrames();
     }
@@ -134,8 +131,7 @@ TEST_F(CommandsOnPty, AChartEditReachesTheControllerAndReadsBack)
     // Read the block again: the decode reloads the map from the controller.
     for (auto& p : map)
         p.value = 0;
-    q->core.Retry_counter = 5;
-    q->link.Dodaj_rozkaz({0x66, 0x01});
+    q->link.Dodaj_rozkaz(5, {0x66, 0x01});
     ASSERT_TRUE(waitFor([&] { return map[0].value == before[0] + 1; }));
     for (std::size_t i = 0; i < 246; ++i)
         EXPECT_EQ(map[i].value, before[i] + 1) << i;

@@ -131,7 +131,7 @@ class LinkOnPty : public PtyRig {
 protected:
     LinkOnPty() : PtyRig(3) {}
     void connect() { startConnect(); }
-    bool down() const { return q->core.Link_state.empty() && !port.isOpen(); }
+    bool down() const { return q->link.state() == LinkState::none && !port.isOpen(); }
     bool shown(const std::string& text) const
     {
         const auto& s = dialogs.shown;
@@ -148,16 +148,15 @@ protected:
     // tail would be taken for the command's reply.
     void queue(const Bytes& cmd)
     {
-        ASSERT_TRUE(waitFor([&] { return q->core.Link_state == "count"; }));
-        q->core.Retry_counter = 5;
-        q->link.Dodaj_rozkaz(cmd);
+        ASSERT_TRUE(waitFor([&] { return q->link.state() == LinkState::count; }));
+        q->link.Dodaj_rozkaz(5, cmd);
     }
 };
 
 struct FirmwareCase {
     Firmware fw;
     const char* status;
-    const char* generation;
+    Generation generation;
 };
 
 void PrintTo(const FirmwareCase& c, std::ostream* os) { *os << c.fw.text(); }
@@ -183,8 +182,8 @@ TEST_P(LinkRecognises, FirmwareThenPollsAndSendsAQueuedCommand)
 
     queue({kCylinders, 0x02});
     ASSERT_TRUE(waitFor([&] { return sim.receivedCount(kCylinders) == 1; }));
-    ASSERT_TRUE(waitFor([&] { return q->core.Command_queue[0].empty(); }));
-    EXPECT_EQ(q->core.Retry_counter, 0);
+    ASSERT_TRUE(waitFor([&] { return q->link.queue().pending().empty(); }));
+    EXPECT_EQ(q->link.retries(), 0);
     EXPECT_TRUE(polls(2)) << "polling goes on after the echo";
     EXPECT_EQ(sim.receivedCount(kCylinders), 1u) << "an echoed command is not sent again";
     const auto got = sim.received();
@@ -197,8 +196,8 @@ TEST_P(LinkRecognises, FirmwareThenPollsAndSendsAQueuedCommand)
 }
 
 INSTANTIATE_TEST_SUITE_P(Firmwares, LinkRecognises,
-                         ::testing::Values(FirmwareCase{{5, 9, 11}, "QIRO ver. 5.09.11", "ver_2"},
-                                           FirmwareCase{{3, 7, 7}, "QIRO ver. 3.07.07", "ver_1"}),
+                         ::testing::Values(FirmwareCase{{5, 9, 11}, "QIRO ver. 5.09.11", Generation::ver_2},
+                                           FirmwareCase{{3, 7, 7}, "QIRO ver. 3.07.07", Generation::ver_1}),
                          [](const auto& i) { return "v" + std::to_string(i.param.fw.major); });
 
 TEST_F(LinkOnPty, SilentControllerGetsFiveHandshakesThenNoControllerMessage)
@@ -237,7 +236,7 @@ TEST_F(LinkOnPty, SplitRepliesStillComplete)
     connectAndPoll();
     EXPECT_EQ(w().StatusBar1.panels[0].text, "QIRO ver. 5.09.11");
     queue({kCylinders, 0x01});
-    ASSERT_TRUE(waitFor([&] { return q->core.Command_queue[0].empty(); }));
+    ASSERT_TRUE(waitFor([&] { return q->link.queue().pending().empty(); }));
     EXPECT_EQ(sim.receivedCount(kCylinders), 1u);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front();
 }
@@ -258,8 +257,8 @@ TEST_F(LinkOnPty, WithheldEchoResendsUntilAcknowledged)
     sim.setFault(Fault::NoEcho, 2);
     queue({kCylinders, 0x03});
     ASSERT_TRUE(waitFor([&] { return sim.receivedCount(kCylinders) == 3; }));
-    ASSERT_TRUE(waitFor([&] { return q->core.Command_queue[0].empty(); }));
-    EXPECT_EQ(q->core.Retry_counter, 0);
+    ASSERT_TRUE(waitFor([&] { return q->link.queue().pending().empty(); }));
+    EXPECT_EQ(q->link.retries(), 0);
     EXPECT_TRUE(polls(1));
     EXPECT_EQ(sim.receivedCount(kCylinders), 3u);
     EXPECT_TRUE(dialogs.shown.empty());

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include "codec/service_block.h"
 #include "codec/settings_file.h"
 #include "support/pty_rig.h"
@@ -33,11 +30,7 @@ class ServiceOnPty : public PtyRig {
         const std::size_t polls = sim.receivedCount(kPoll);
         ASSERT_TRUE(waitFor([&] { return sim.receivedCount(kPoll) >= polls + 2; }));
     }
-    bool idle() {
-        const auto &qu = q->core.Command_queue;
-        return qu[0].empty() && qu[1].empty() && qu[2].empty() && q->w.form.enabled;
-    }
-    QTemporaryDir dir;
+    bool idle() { return q->link.queue().idle() && q->w.form.enabled; }
 };
 
 TEST_F(ServiceOnPty, ConnectStampsThePcTimeWithAFullServiceWrite) {
@@ -68,16 +61,16 @@ TEST_F(ServiceOnPty, ConnectStampsThePcTimeWithAFullServiceWrite) {
 TEST_F(ServiceOnPty, SaveAndLoadRoundTripTheSettings) {
     connect();
     const Bytes original = sim.settings();
-    const std::string path = (dir.path() + "/saved").toStdString();
-    dialogs.fileNames.push_back(path);
+    dialogs.fileNames.push_back("saved");
     q->dataFile.Zapis1Click(&q->w.Zapis1);
-    ASSERT_TRUE(waitFor([&] { return QFile::exists(QString::fromStdString(path + ".qir")); }));
-    ASSERT_TRUE(waitFor([&] { return idle(); }));
+    ASSERT_TRUE(waitFor([&] { return files.files.count("saved.qir") == 1 && idle(); }));
+    const Bytes file = files.files["saved.qir"];
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 23), "QIRO DATA FILE v5.09.11");
 
     // Another controller state; loading the file puts the saved settings back.
     for (std::size_t i = 21; i < 575; ++i)
         sim.setSettingsByte(i, std::uint8_t(original[i] ^ 0x5A));
-    dialogs.fileNames.push_back(path + ".qir");
+    dialogs.fileNames.push_back("saved.qir");
     q->dataFile.Odczyt1Click();
     ASSERT_TRUE(waitFor([&] { return sim.receivedCount(0x1A) == 1 && idle(); }))
         << (dialogs.shown.empty() ? "" : dialogs.shown[0]);
@@ -90,14 +83,15 @@ TEST_F(ServiceOnPty, SaveAndLoadRoundTripTheSettings) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST_F(ServiceOnPty, UnwritableTargetKeepsTheWindowUsable) {
+TEST_F(ServiceOnPty, FailedWriteKeepsTheEarlierFileAndTheLink) {
     connect();
-    // A folder stands where the file would go: the write fails with the platform's text.
-    ASSERT_TRUE(QDir(dir.path()).mkpath("taken.qir"));
-    dialogs.fileNames.push_back((dir.path() + "/taken.qir").toStdString());
+    files.files["taken.qir"] = {1, 2, 3};
+    files.writeError = "taken.qir: Permission denied";
+    dialogs.fileNames.push_back("taken.qir");
     q->dataFile.Zapis1Click(&q->w.Zapis1);
     ASSERT_TRUE(waitFor([&] { return !dialogs.shown.empty() && idle(); }));
-    EXPECT_TRUE(QFileInfo(dir.path() + "/taken.qir").isDir());
+    EXPECT_EQ(dialogs.shown[0], "taken.qir: Permission denied");
+    EXPECT_EQ(files.files["taken.qir"], (Bytes{1, 2, 3}));
     EXPECT_TRUE(connected());
 }
 

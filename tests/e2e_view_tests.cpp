@@ -53,9 +53,9 @@ TEST_F(ViewOnPty, SettingsControlsShowTheControllersBlock)
 
     // The same block decoded straight into a window of its own.
     WindowHarness direct;
-    direct.core().Controller_generation = "ver_2";
-    direct.q->Pokaz_ustawienia(sim.settings());
-    direct.q->Ustaw_wersja("ver_2");
+    direct.core().Controller_generation = Generation::ver_2;
+    direct.q->settingsView.Pokaz_ustawienia(sim.settings());
+    direct.q->settingsView.Ustaw_wersja(Generation::ver_2);
     const auto expected = settingsState(direct.w());
     EXPECT_EQ(settingsState(w()), expected);
     EXPECT_EQ(w().Sel_cyl.text(), "8 cyl.");

@@ -70,10 +70,10 @@ TEST(StartUp, FirstStartWithoutStoredValues)
     EXPECT_EQ(h.core().text(11), "Brak Sterownika");
     EXPECT_EQ(h.core().text(0), " - Błąd zasilania");
     // Start-up state of the link and the window.
-    EXPECT_TRUE(h.core().Link_state.empty());
+    EXPECT_TRUE(h.q->link.state() == LinkState::none);
     EXPECT_EQ(h.core().Adaptation_step, -1);
-    EXPECT_EQ(h.core().Last_command, -1);
-    EXPECT_EQ(h.core().Connect_attempts, 5);
+    EXPECT_EQ(h.q->link.lastCommand(), -1);
+    EXPECT_EQ(h.q->link.connectAttempts(), 5);
     EXPECT_FALSE(h.core().Timer_Count->running());
     EXPECT_FALSE(h.core().Timer_Czekaj_na_odczyt->running());
     EXPECT_FALSE(h.core().Adaptacja_Timer->running());

@@ -26,7 +26,7 @@ TEST(InstrumentView, AccessibleValueFollowsTheDecodedFrame)
     frame[4] = 0x01;
     frame[21] = 25; // 2500 rpm
     frame[34] = frame[35] = frame[48] = 0xFF;
-    h.q->Pokaz_parametry(frame);
+    h.q->liveView.Pokaz_parametry(frame);
     view.sync();
 
     auto* dial = view.findChild<InstrumentWidget*>("RPM_zegar");

@@ -14,26 +14,24 @@ namespace {
 
 TEST(LinkScheduler, ChunksOutsideACollectionAreDropped)
 {
-    for (const char* state : {"count", "T_C_start"}) {
+    for (LinkState state : {LinkState::count, LinkState::T_C_start}) {
         LinkRig r;
         r.connect();
         r.deliver(handshake(3, 7, 7));
-        if (std::string(state) == "count") {
+        if (state == LinkState::count) {
             r.tick();
             r.tick();
             r.deliver(reply(0x55));
         }
-        ASSERT_EQ(r.c().Link_state, state);
-        const Bytes buffer = r.c().Receive_buffer;
-        const auto queue = r.c().Command_queue;
-        const int last = r.c().Last_command;
-        r.c().Expected_length = 77;
+        ASSERT_EQ(r.link().state(), state);
+        const Bytes buffer = r.link().received();
+        const auto queue = r.link().queue();
+        const int last = r.link().lastCommand();
         r.deliver(reply(0x55, 8));
-        EXPECT_EQ(r.c().Expected_length, 0) << state;
-        EXPECT_EQ(r.c().Link_state, state);
-        EXPECT_EQ(r.c().Receive_buffer, buffer) << state;
-        EXPECT_EQ(r.c().Command_queue, queue) << state;
-        EXPECT_EQ(r.c().Last_command, last) << state;
+        EXPECT_EQ(r.link().state(), state);
+        EXPECT_EQ(r.link().received(), buffer) << link::name(state);
+        EXPECT_EQ(r.link().queue(), queue) << link::name(state);
+        EXPECT_EQ(r.link().lastCommand(), last) << link::name(state);
     }
 }
 
@@ -43,12 +41,12 @@ TEST(LinkScheduler, OneChunkReplyCompletesAndIsDecodedOnTheNextTick)
     r.connectTo();
     r.tick();
     EXPECT_EQ(r.lastFrame(), link::kPollFrame);
-    EXPECT_EQ(r.c().Link_state, "read_count");
+    EXPECT_EQ(r.link().state(), LinkState::read_count);
     EXPECT_FALSE(r.c().Timer_Count->running());
     r.q->calls.clear();
     r.q->handed.clear();
     r.deliver(reply(0x55, 40));
-    EXPECT_EQ(r.c().Link_state, "count");
+    EXPECT_EQ(r.link().state(), LinkState::count);
     EXPECT_FALSE(r.c().Timer_Czekaj_na_odczyt->running());
     r.tick();
     EXPECT_EQ(r.q->calls, std::vector<std::string>{"Pokaz_parametry"});
@@ -69,13 +67,13 @@ TEST(LinkScheduler, DecoderFollowsTheLastFramedCode)
         r.tick();
         const Bytes answer = reply(k.code, 300);
         r.deliver(answer);
-        EXPECT_EQ(r.c().Command_queue[0], Bytes{}) << int(k.code);
-        EXPECT_EQ(r.c().Retry_counter, 0);
+        EXPECT_EQ(r.link().queue().pending(), Bytes{}) << int(k.code);
+        EXPECT_EQ(r.link().retries(), 0);
         r.tick();
         ASSERT_EQ(r.q->calls, std::vector<std::string>{k.decoder}) << int(k.code);
         const bool service = k.code == 0x4D || k.code == 0x4E;
         EXPECT_EQ(r.q->handed[0], service ? link::serviceSlice(answer) : answer);
-        EXPECT_EQ(r.c().Last_command, -1);
+        EXPECT_EQ(r.link().lastCommand(), -1);
     }
 }
 
@@ -96,7 +94,7 @@ TEST(LinkScheduler, RetriesRunOutThenTheLinkDrops)
         r.connectTo();
         r.queue({0x1B, 0x05}, k.retries);
         int sends = 0;
-        for (int i = 0; i < 10 && !r.c().Link_state.empty(); ++i) {
+        for (int i = 0; i < 10 && r.link().state() != LinkState::none; ++i) {
             r.tick();
             if (r.lastFrame() == Bytes{0xAA, 0x1B, 0x05, 0xCA})
                 ++sends;
@@ -135,8 +133,8 @@ TEST(LinkScheduler, NextCommandIsPromotedWithSevenRetries)
     const auto before = r.fake.port.writes.size();
     r.tick(); // decodes and promotes, sends nothing
     EXPECT_EQ(r.fake.port.writes.size(), before);
-    EXPECT_EQ(r.c().Retry_counter, 6);
-    EXPECT_EQ(r.c().Command_queue[0], link::Request_frame({0x20, 0x02}));
+    EXPECT_EQ(r.link().retries(), 6);
+    EXPECT_EQ(r.link().queue().pending(), link::Request_frame({0x20, 0x02}));
     r.tick();
     EXPECT_EQ(r.lastFrame(), link::Request_frame({0x20, 0x02}));
 }
@@ -146,18 +144,18 @@ TEST(LinkScheduler, SaveMarkerActsOnlyWhenNothingStandsBeforeIt)
     { // the read-back decoded with pending and next empty: the file is written
         LinkRig r;
         r.connectTo();
-        r.queue({0x66, 0x00}, 5, {}, link::kZapisMarker);
+        r.queue({0x66, 0x00}, 5, {}, link::kZapis);
         r.tick();
         r.deliver(reply(0x66, 20));
         r.tick();
         EXPECT_EQ(r.q->saves, 1);
-        EXPECT_EQ(r.c().Command_queue[2], Bytes{});
+        EXPECT_TRUE(r.link().queue().afterNext().empty());
     }
     { // a command in the next slot: the marker moves forward, is dropped, never sent
         LinkRig r;
         r.connectTo();
         r.queue({0x09, 0x20}, 5, {0x0A, 0x03});
-        r.queue({0x66, 0x00}, 5, {}, link::kZapisMarker);
+        r.queue({0x66, 0x00}, 5, {}, link::kZapis);
         for (std::uint8_t echo : {0x66, 0x0A}) {
             r.tick();
             r.deliver(reply(echo, 20));
@@ -170,13 +168,8 @@ TEST(LinkScheduler, SaveMarkerActsOnlyWhenNothingStandsBeforeIt)
         for (const auto& f : r.frames())
             EXPECT_NE(f.at(1), 'Z');
         EXPECT_EQ(r.lastFrame(), link::kPollFrame);
-        for (const auto& slot : r.c().Command_queue)
-            EXPECT_TRUE(slot.empty());
+        EXPECT_TRUE(r.link().queue().idle());
     }
-    LinkRig r;
-    r.connectTo();
-    r.queue(link::kZapisMarker);
-    EXPECT_TRUE(r.c().Command_queue[0].empty());
 }
 
 TEST(LinkScheduler, DeclaredLengthsNeitherHangNorOverrun)
@@ -194,7 +187,7 @@ TEST(LinkScheduler, DeclaredLengthsNeitherHangNorOverrun)
         r.connectTo();
         r.tick();
         r.deliver(k.chunk);
-        EXPECT_EQ(r.c().Link_state, k.completes ? "count" : "read_count_1");
+        EXPECT_EQ(r.link().state(), k.completes ? LinkState::count : LinkState::read_count_1);
         r.advance(3000);
         if (k.completes) {
             EXPECT_EQ(r.q->handed.back(), k.chunk);
@@ -213,7 +206,7 @@ TEST(LinkScheduler, BadHeadReplyIsReportedAndStillCollected)
     r.tick();
     r.deliver({0x12, 0x00, 0x06, 0x55, 0x00, 0x00});
     EXPECT_EQ(r.shown(), std::vector<std::string>{"Init Error"});
-    EXPECT_EQ(r.c().Link_state, "count");
+    EXPECT_EQ(r.link().state(), LinkState::count);
 }
 
 TEST(LinkScheduler, EventWithoutBytesChangesNothing)
@@ -221,10 +214,8 @@ TEST(LinkScheduler, EventWithoutBytesChangesNothing)
     LinkRig r;
     r.connectTo();
     r.tick();
-    r.c().Expected_length = 5;
     r.fake.port.onReceive(0);
-    EXPECT_EQ(r.c().Link_state, "read_count");
-    EXPECT_EQ(r.c().Expected_length, 5);
+    EXPECT_EQ(r.link().state(), LinkState::read_count);
     EXPECT_TRUE(r.c().Timer_Czekaj_na_odczyt->running());
 }
 
@@ -232,7 +223,7 @@ TEST(LinkScheduler, CommandsWhileDisconnectedAreDropped)
 {
     LinkRig r;
     r.queue({0x1B, 0x05});
-    EXPECT_TRUE(r.c().Command_queue[0].empty());
+    EXPECT_TRUE(r.link().queue().pending().empty());
     EXPECT_FALSE(r.c().Timer_Count->running());
     r.advance(5000);
     EXPECT_TRUE(r.fake.port.writes.empty());

@@ -59,9 +59,9 @@ TEST(LinkFrames, ReplyHelpersStayInsideTheBuffer)
 TEST(LinkFirmware, VersionTextsAndCheckByte)
 {
     EXPECT_EQ(link::versionText(3, 7, 7), "3.7.7");
-    EXPECT_EQ(link::generationOf("3.7.7"), "ver_1");
-    EXPECT_EQ(link::generationOf("5.9.11"), "ver_2");
-    EXPECT_EQ(link::generationOf("4.0.0"), "");
+    EXPECT_EQ(link::generationOf("3.7.7"), Generation::ver_1);
+    EXPECT_EQ(link::generationOf("5.9.11"), Generation::ver_2);
+    EXPECT_EQ(link::generationOf("4.0.0"), Generation::none);
     EXPECT_EQ(link::statusVersion(5, 9, 11, false), "5.09.11");
     EXPECT_EQ(link::statusVersion(1, 199, 11, false), "1.99.11");
     EXPECT_EQ(link::statusVersion(3, 7, 11, true), "3.07.0B");
@@ -95,7 +95,6 @@ TEST(LinkWrite, LongFramesGoOutInPiecesOfEighty)
     };
     for (const auto& k : cases) {
         LinkRig r;
-        r.c().Link_state = "count";
         Bytes frame(k.frame, 0x11);
         ASSERT_TRUE(r.link().Wyslij_ramka(frame));
         std::vector<std::size_t> sizes;
@@ -113,20 +112,20 @@ TEST(LinkConnect, ConnectDisablesTheWindowUntilTheHandshakeIsDecoded)
     LinkRig r;
     r.w().RPM_LAMBDA1.checked = true;
     r.connect();
-    EXPECT_EQ(r.c().Link_state, "w_s_0");
+    EXPECT_EQ(r.link().state(), LinkState::w_s_0);
     EXPECT_FALSE(r.w().form.enabled);
     EXPECT_EQ(r.w().Panel1Gora.color, kGrey);
     EXPECT_FALSE(r.w().RPM_LAMBDA1.checked);
     EXPECT_EQ(r.c().Timer_Count->interval(), 240 | 0x400);
-    EXPECT_EQ(r.c().Connect_attempts, 5);
+    EXPECT_EQ(r.link().connectAttempts(), 5);
     EXPECT_TRUE(r.c().Timer_Czekaj_na_odczyt->running());
 
     r.deliver(handshake(5, 9, 11));
-    EXPECT_EQ(r.c().Link_state, "T_C_start");
+    EXPECT_EQ(r.link().state(), LinkState::T_C_start);
     r.tick();
     EXPECT_EQ(r.q->calls, std::vector<std::string>{"Pokaz_ustawienia"});
     EXPECT_EQ(r.q->handed[0], handshake(5, 9, 11));
-    EXPECT_EQ(r.c().Link_state, "count");
+    EXPECT_EQ(r.link().state(), LinkState::count);
     EXPECT_TRUE(r.w().form.enabled);
     EXPECT_EQ(r.w().Zaplon_panel.color, kButtonFace);
     EXPECT_EQ(r.c().Timer_Count->interval(), 240);
@@ -138,15 +137,15 @@ TEST(LinkConnect, ConnectDisablesTheWindowUntilTheHandshakeIsDecoded)
 
 TEST(LinkConnect, RecognisedFirmwareSetsGenerationAndStatusText)
 {
-    struct Case { std::uint8_t a, b, c; const char* generation; const char* status; };
-    const Case cases[] = {{3, 7, 7, "ver_1", "QIRO ver. 3.07.07"},
-                          {5, 9, 11, "ver_2", "QIRO ver. 5.09.11"}};
+    struct Case { std::uint8_t a, b, c; Generation generation; const char* status; };
+    const Case cases[] = {{3, 7, 7, Generation::ver_1, "QIRO ver. 3.07.07"},
+                          {5, 9, 11, Generation::ver_2, "QIRO ver. 5.09.11"}};
     for (const auto& k : cases) {
         LinkRig r;
         r.connectTo(k.a, k.b, k.c);
         EXPECT_EQ(r.c().Controller_generation, k.generation);
         EXPECT_EQ(r.w().StatusBar1.panels[0].text, k.status);
-        EXPECT_EQ(r.q->generations, std::vector<std::string>{k.generation});
+        EXPECT_EQ(r.q->generations, std::vector<Generation>{k.generation});
     }
 }
 
@@ -168,7 +167,7 @@ TEST(LinkConnect, OtherFirmwareDropsTheLinkAndTellsOnlyWhenTheCheckByteMatches)
         if (!k.rest.empty())
             r.deliver(k.rest);
         EXPECT_TRUE(r.down()) << k.name;
-        EXPECT_EQ(r.c().Controller_generation, "") << k.name;
+        EXPECT_EQ(r.c().Controller_generation, Generation::none) << k.name;
         const std::vector<std::string> expected =
             k.message ? std::vector<std::string>{r.c().text(137) + " ver. 4.00"}
                       : std::vector<std::string>{};
@@ -189,11 +188,11 @@ TEST(LinkConnect, HandshakeReplyCompletesInAnySplit)
             r.deliver(h);
         } else {
             r.deliver(Bytes(h.begin(), h.begin() + std::ptrdiff_t(split)));
-            EXPECT_EQ(r.c().Link_state, "w_s_count") << split;
+            EXPECT_EQ(r.link().state(), LinkState::w_s_count) << split;
             r.deliver(Bytes(h.begin() + std::ptrdiff_t(split), h.end()));
         }
-        EXPECT_EQ(r.c().Link_state, "T_C_start") << split;
-        EXPECT_EQ(r.c().Receive_buffer, h) << split;
+        EXPECT_EQ(r.link().state(), LinkState::T_C_start) << split;
+        EXPECT_EQ(r.link().received(), h) << split;
     }
 }
 
@@ -230,12 +229,12 @@ TEST(LinkConnect, FirstChunkWithoutHeadConnectsAgainAtOnce)
         ASSERT_EQ(r.fake.port.writes.size(), std::size_t(k.handshakesBefore));
         r.deliver({0x12, 0x34});
         EXPECT_EQ(r.fake.port.writes.size(), k.handshakesAfter) << k.handshakesBefore;
-        EXPECT_EQ(r.c().Connect_attempts, 5 - k.handshakesBefore) << k.handshakesBefore;
+        EXPECT_EQ(r.link().connectAttempts(), 5 - k.handshakesBefore) << k.handshakesBefore;
         EXPECT_EQ(r.fake.port.opened, k.linkUp) << k.handshakesBefore;
-        EXPECT_EQ(r.c().Link_state, "w_s_count") << k.handshakesBefore;
+        EXPECT_EQ(r.link().state(), LinkState::w_s_count) << k.handshakesBefore;
         EXPECT_TRUE(r.shown().empty()) << k.handshakesBefore;
         r.deliver(handshake(3, 7, 7)); // lands behind the stray bytes: never completes
-        EXPECT_EQ(r.c().Link_state, "w_s_count") << k.handshakesBefore;
+        EXPECT_EQ(r.link().state(), LinkState::w_s_count) << k.handshakesBefore;
         r.advance(2999);
         EXPECT_TRUE(r.shown().empty()) << k.handshakesBefore;
         r.advance(1);
@@ -253,7 +252,7 @@ TEST(LinkConnect, ChatterOnTheLineStillEndsInTheTimeout)
 {
     LinkRig r;
     r.connect();
-    for (int i = 0; i < 40 && !r.c().Link_state.empty(); ++i) {
+    for (int i = 0; i < 40 && r.link().state() != LinkState::none; ++i) {
         r.deliver({0x12, 0x34, 0x56, 0x78});
         r.advance(500);
     }
@@ -269,9 +268,9 @@ TEST(LinkConnect, SecondConnectJudgesTheVersionAgain)
     r.link().rozlacz1Click();
     r.connect();
     EXPECT_EQ(r.w().StatusBar1.panels[0].text, "QIRO ver.");
-    EXPECT_EQ(r.c().Controller_generation, "");
+    EXPECT_EQ(r.c().Controller_generation, Generation::none);
     r.deliver(handshake(5, 9, 11));
-    EXPECT_EQ(r.c().Controller_generation, "ver_2");
+    EXPECT_EQ(r.c().Controller_generation, Generation::ver_2);
 }
 
 TEST(LinkConnect, ReconnectWhileConnectedKeepsTheQueue)
@@ -281,7 +280,7 @@ TEST(LinkConnect, ReconnectWhileConnectedKeepsTheQueue)
     r.queue({0x1B, 0x05});
     r.connect();
     EXPECT_EQ(r.frames().back(), link::kHandshakeFrame);
-    EXPECT_EQ(r.c().Command_queue[0], (Bytes{0xAA, 0x1B, 0x05, 0xCA}));
+    EXPECT_EQ(r.link().queue().pending(), (Bytes{0xAA, 0x1B, 0x05, 0xCA}));
     r.deliver(handshake(3, 7, 7));
     r.tick();
     r.tick();
@@ -294,7 +293,7 @@ TEST(LinkConnect, PortFailuresLeaveTheLinkDownAndTheWindowUsable)
         LinkRig r;
         r.fake.port.openError = "Access denied";
         r.connect();
-        EXPECT_EQ(r.shown(), std::vector<std::string>{"Access denied"});
+        EXPECT_EQ(r.shown(), std::vector<std::string>{"COM3: Access denied"});
         EXPECT_TRUE(r.down());
         EXPECT_TRUE(r.w().form.enabled);
         EXPECT_TRUE(r.fake.port.writes.empty());
@@ -305,7 +304,7 @@ TEST(LinkConnect, PortFailuresLeaveTheLinkDownAndTheWindowUsable)
         r.connectTo();
         r.fake.port.writeError = "Write failed";
         r.tick();
-        EXPECT_EQ(r.shown(), std::vector<std::string>{"Write failed"});
+        EXPECT_EQ(r.shown(), std::vector<std::string>{"COM3: Write failed"});
         EXPECT_TRUE(r.down());
         EXPECT_FALSE(r.c().Timer_Count->running());
     }
@@ -314,8 +313,49 @@ TEST(LinkConnect, PortFailuresLeaveTheLinkDownAndTheWindowUsable)
         r.connectTo();
         r.link().portFailed("Device gone");
         r.link().portFailed("Device gone"); // reported once
-        EXPECT_EQ(r.shown(), std::vector<std::string>{"Device gone"});
+        EXPECT_EQ(r.shown(), std::vector<std::string>{"COM3: Device gone"});
         EXPECT_TRUE(r.down());
+    }
+}
+
+TEST(LinkConnect, AnOpenPortIsNotOpenedAgain)
+{
+    LinkRig r;
+    r.connectTo();
+    r.connect(); // the user connects again
+    r.advance(3000);
+    r.connect();
+    EXPECT_EQ(r.fake.port.openRates.size(), 1u);
+    EXPECT_EQ(r.link().connectAttempts(), 5);
+}
+
+TEST(LinkConnect, BytesWaitingBeforeTheHandshakeAreDiscarded)
+{
+    // The tail of an interrupted reply: zeros would read as firmware 0.0.0.
+    for (const Bytes& stale : {Bytes(12, 0x00), Bytes{0x12, 0x34, 0x56}}) {
+        LinkRig r;
+        r.fake.port.incoming = scrambled(stale);
+        r.connect();
+        r.deliver(handshake(5, 9, 11));
+        r.tick();
+        EXPECT_EQ(r.link().state(), LinkState::count);
+        EXPECT_EQ(r.c().Controller_generation, Generation::ver_2);
+        EXPECT_TRUE(r.shown().empty());
+    }
+}
+
+// A handshake reply declared shorter than the firmware bytes cannot be judged:
+// the link drops without a message and stays down.
+TEST(LinkConnect, HandshakeReplyTooShortToJudgeDropsTheLink)
+{
+    for (const Variant* v : {&kVariant400, &kVariant105}) {
+        LinkRig r(*v);
+        r.connect();
+        r.deliver({0xAA, 0x00, 0x06, 0x66, 0x05, 0x09});
+        EXPECT_TRUE(r.down());
+        r.advance(20000);
+        EXPECT_TRUE(r.shown().empty());
+        EXPECT_EQ(r.fake.port.writes.size(), 1u);
     }
 }
 
@@ -338,22 +378,22 @@ TEST(LinkDisconnect, BringsEverythingToRestAndKeepsTheErrorList)
         r.q->handed.clear();
         r.c().Current_language = "AngielskiGB";
 
-        r.q->rozlacz1Click();
+        r.q->link.rozlacz1Click();
 
-        EXPECT_EQ(r.q->generations, std::vector<std::string>{"ver_2"});
+        EXPECT_EQ(r.q->generations, std::vector<Generation>{Generation::ver_2});
         EXPECT_FALSE(r.w().TabSheet10.tabVisible);
         EXPECT_TRUE(r.w().StatusBar1.panels[1].ownerDrawn);
         EXPECT_FALSE(r.w().Error_Led.visible);
         EXPECT_TRUE(r.down());
-        for (const auto& slot : r.c().Command_queue)
-            EXPECT_TRUE(slot.empty());
-        EXPECT_EQ(r.c().Retry_counter, 0);
-        EXPECT_EQ(r.c().Last_command, -1);
+        EXPECT_TRUE(r.link().queue().idle());
+        EXPECT_EQ(r.link().retries(), 0);
+        EXPECT_EQ(r.link().lastCommand(), -1);
         EXPECT_FALSE(r.c().Timer_Count->running() || r.c().Timer_Czekaj_na_odczyt->running());
         EXPECT_FALSE(r.w().Polacz_switch.on);
         ASSERT_EQ(r.q->calls, std::vector<std::string>{"Pokaz_parametry"});
+        EXPECT_EQ(r.q->drops, 1);
         EXPECT_EQ(r.q->handed[0], Bytes(500, 0));
-        EXPECT_TRUE(r.c().Receive_buffer.empty());
+        EXPECT_TRUE(r.link().received().empty());
         EXPECT_FALSE(r.w().Odczyt1.visible || r.w().Zapis1.enabled || r.w().Reset1.visible);
         EXPECT_FALSE(r.w().rezerwa_led_gora.flashing || r.w().rezerwa_led_gora.lit);
         EXPECT_FALSE(r.w().Rezerwa_led_panel.flashing || r.w().Rezerwa_led_panel.lit);
@@ -407,9 +447,9 @@ TEST(LinkPortMenu, ChoosingAPortConnectsThroughIt)
     EXPECT_TRUE(r.w().COM5.checked);
     EXPECT_FALSE(r.w().COM1.checked);
     EXPECT_EQ(r.frames(), std::vector<Bytes>{link::kHandshakeFrame});
-    EXPECT_EQ(r.c().Connect_attempts, 5);
-    // Nothing stored yet: the port still opens at the link's rate.
-    EXPECT_EQ(r.fake.port.openRates, (std::vector<int>{7200, 7200}));
+    EXPECT_EQ(r.link().connectAttempts(), 5);
+    // Nothing stored yet: the port opens at the link's rate, once.
+    EXPECT_EQ(r.fake.port.openRates, (std::vector<int>{7200}));
     EXPECT_TRUE(r.shown().empty());
 }
 
@@ -427,7 +467,7 @@ TEST(LinkOldestBuild, JudgesOnlyTheCompleteReplyAndHasNoGenerations)
     LinkRig r(kVariant105);
     r.connectTo(3, 7, 7);
     EXPECT_EQ(r.w().StatusBar1.panels[0].text, "QIRO ver. 3.07.07");
-    EXPECT_EQ(r.c().Controller_generation, "");
+    EXPECT_EQ(r.c().Controller_generation, Generation::none);
     EXPECT_TRUE(r.q->generations.empty());
 
     r.queue({0x4D, 0x01}); // framed as it comes; its reply is a live frame here
@@ -449,8 +489,8 @@ TEST(LinkWiring, WindowRoutesTimersPortAndDisconnect)
     r.connect();
     r.deliver(handshake(3, 7, 7)); // through the port's receive handler
     r.tick();                      // through Timer_Count
-    EXPECT_EQ(r.c().Link_state, "count");
-    r.q->rozlacz1Click();
+    EXPECT_EQ(r.link().state(), LinkState::count);
+    r.q->link.rozlacz1Click();
     EXPECT_TRUE(r.down());
     r.q->startup.FormClose();
     EXPECT_EQ(r.fake.store.get(kPortKey, "Port"), "COM3");

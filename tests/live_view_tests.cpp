@@ -7,33 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "support/link_rig.h"
 #include "support/window_fixture.h"
 
 namespace qiro::test {
 namespace {
 
-// A poll reply of 56 bytes, engine running on petrol, no errors.
-Bytes liveFrame(std::size_t length = 56)
-{
-    Bytes f(length, 0);
-    f[0] = 0xAA;
-    f[1] = 0;
-    f[2] = std::uint8_t(length);
-    f[3] = 0x55;
-    f[4] = 0x01;
-    if (length > 48) {
-        f[34] = 0xFF;
-        f[35] = 0xFF;
-        f[48] = 0xFF;
-    }
-    return f;
-}
-
 float f32(double v) { return float(v); }
 
 struct Live : ::testing::Test {
     explicit Live(const Variant& v = kVariant400) : h(v) { h.q->startup.FormCreate(); }
-    void show(const Bytes& f) { h.q->Pokaz_parametry(f); }
+    void show(const Bytes& f) { h.q->liveView.Pokaz_parametry(f); }
     WindowHarness h;
     Window& w = h.w();
 };
@@ -90,7 +74,7 @@ TEST(LiveOldest, GasTimeWeighsItsLowByteMoreAndFillsBothBars)
     Bytes f = liveFrame();
     f[20] = 100;
     f[51] = 0x0A; // cylinder 7
-    h.q->Pokaz_parametry(f);
+    h.q->liveView.Pokaz_parametry(f);
     EXPECT_DOUBLE_EQ(h.w().Skala_LPG_time.value, f32(0.128));
     EXPECT_DOUBLE_EQ(h.w().Skala_LPG_time1.value, f32(0.128));
     EXPECT_DOUBLE_EQ(h.w().Skala_PB_time7.value, 1);
@@ -240,10 +224,10 @@ TEST_F(Live, FirstGenerationZeroesTheCorrections)
 {
     w.Kor_1.setValue(5);
     w.kor_6.setValue(-3);
-    h.core().Controller_generation = "ver_2";
+    h.core().Controller_generation = Generation::ver_2;
     show(liveFrame());
     EXPECT_DOUBLE_EQ(w.Kor_1.value, 5);
-    h.core().Controller_generation = "ver_1";
+    h.core().Controller_generation = Generation::ver_1;
     show(liveFrame());
     EXPECT_DOUBLE_EQ(w.Kor_1.value, 0);
     EXPECT_DOUBLE_EQ(w.kor_6.value, 0);
@@ -372,16 +356,26 @@ TEST_F(Live, BannerClickShowsTheErrorPage)
 
 TEST_F(Live, FeedsRunAfterTheInstrumentsOnEveryDecode)
 {
-    std::vector<std::string> calls;
-    double seenRpm = -1;
-    h.q->liveView.feedOscilloscope = [&] {
-        calls.push_back("osc");
-        seenRpm = w.RPM_Edit.value;
-    };
-    h.q->liveView.feedCurves = [&](const live::Frame& f) {
-        calls.push_back("curves " + std::to_string(f.size()));
-    };
-    h.q->liveView.recordAdaptationSamples = [&](const live::Frame&) { calls.push_back("adapt"); };
+    struct Followers : LiveViewEvents {
+        explicit Followers(Window& w) : w(w) {}
+        Window& w;
+        std::vector<std::string> calls;
+        double seenRpm = -1;
+        void feedOscilloscope() override
+        {
+            calls.push_back("osc");
+            seenRpm = w.RPM_Edit.value;
+        }
+        void feedCurves(const live::Frame& f) override
+        {
+            calls.push_back("curves " + std::to_string(f.size()));
+        }
+        void recordAdaptationSamples(const live::Frame&) override { calls.push_back("adapt"); }
+    } followers(w);
+    LiveView view(h.core(), followers);
+    const auto show = [&](const Bytes& b) { view.Pokaz_parametry(b); };
+    const auto& calls = followers.calls;
+    const auto& seenRpm = followers.seenRpm;
     Bytes f = liveFrame();
     f[21] = 12;
     show(f);
@@ -396,17 +390,20 @@ TEST_F(Live, FeedsRunAfterTheInstrumentsOnEveryDecode)
 
 TEST_F(Live, DecodeQueuesNothing)
 {
-    auto& c = h.core();
-    c.Link_state = "count";
-    c.Command_queue = {Bytes{0x09, 25}, Bytes{0x0A, 1}, Bytes{}};
-    c.Retry_counter = 4;
-    const auto queue = c.Command_queue;
+    auto& link = h.q->link;
+    h.core().ComPort1.port = "COM3";
+    link.polaczClick(&w.polacz);
+    h.fake.port.deliver(scrambled(handshake(5, 9, 11)));
+    link.Dodaj_rozkaz(4, {0x09, 25}, Bytes{0x0A, 1});
+    ASSERT_EQ(link.state(), LinkState::count);
+    const auto queue = link.queue();
+    const auto writes = h.fake.port.writes.size();
     show(liveFrame());
     show(Bytes(500, 0));
-    EXPECT_EQ(c.Link_state, "count");
-    EXPECT_EQ(c.Command_queue, queue);
-    EXPECT_EQ(c.Retry_counter, 4);
-    EXPECT_TRUE(h.fake.port.writes.empty());
+    EXPECT_EQ(link.state(), LinkState::count);
+    EXPECT_EQ(link.queue(), queue);
+    EXPECT_EQ(link.retries(), 3);
+    EXPECT_EQ(h.fake.port.writes.size(), writes);
 }
 
 TEST_F(Live, ShortBuffersChangeNothingOrOnlyWhatTheyHold)
@@ -440,13 +437,13 @@ TEST(LiveGarbage, AnyLengthAndContentStaysInBounds)
     std::mt19937 rng(99);
     for (const Variant* v : {&kVariant400, &kVariant301, &kVariant105}) {
         WindowHarness h(*v);
-        for (const char* g : {"", "ver_1", "ver_2"}) {
+        for (Generation g : {Generation::none, Generation::ver_1, Generation::ver_2}) {
             h.core().Controller_generation = g;
             for (std::size_t len = 0; len <= 800; ++len) {
                 Bytes f(len);
                 for (auto& x : f)
                     x = std::uint8_t(rng());
-                h.q->Pokaz_parametry(f);
+                h.q->liveView.Pokaz_parametry(f);
             }
         }
         EXPECT_LE(h.w().Actual_errors_Memo.lines.size(), 11u);

@@ -225,8 +225,8 @@ TEST_F(ServicePage, ReminderAndClearingWritesCarryTheDuePointAhead) {
         ASSERT_EQ(h.queued().size(), 2u);
         EXPECT_EQ(h.queued()[0], (Bytes{'N', 0}));
         EXPECT_EQ(h.queued()[1].size(), 54u);
-        EXPECT_EQ(h.core().Retry_counter, 4); // 5, counted down by the queuing
-        h.tick();                             // 'N' sent
+        EXPECT_EQ(h.q->link.retries(), 4); // 5, counted down by the queuing
+        h.tick();                          // 'N' sent
         Block now;
         now.gas = 72000;
         now.petrol = 500;

@@ -7,31 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "support/link_rig.h"
 #include "support/window_fixture.h"
 
 namespace qiro::test {
 namespace {
 
-// A whole reply to 'f' as the controller sends it, every setting zero and the
-// log empty.
-Bytes settingsBlock(std::size_t length = 758)
-{
-    Bytes b(length, 0);
-    b[0] = 0xAA;
-    b[1] = std::uint8_t(length >> 8);
-    b[2] = std::uint8_t(length);
-    b[3] = 0x66;
-    for (std::size_t i = 561; i < 615 && i < length; ++i)
-        b[i] = 0xFF;
-    return b;
-}
-
 struct Settings : ::testing::Test {
     explicit Settings(const Variant& v = kVariant400) : h(v) { h.q->startup.FormCreate(); }
-    void show(const Bytes& b, const std::string& generation)
+    void show(const Bytes& b, Generation generation)
     {
         h.core().Controller_generation = generation;
-        h.q->Pokaz_ustawienia(b);
+        h.q->settingsView.Pokaz_ustawienia(b);
     }
     WindowHarness h;
     Window& w = h.w();
@@ -86,15 +73,15 @@ TEST(SettingsCodes, SelectTheirItemOrNone)
 {
     for (const auto& c : kComboCases) {
         WindowHarness h(*c.variant);
-        h.core().Controller_generation = "ver_2";
+        h.core().Controller_generation = Generation::ver_2;
         // A stale selection must not survive a code outside the table.
         auto* box = static_cast<ComboBox*>(h.w().find(c.control));
         ASSERT_TRUE(box) << c.control;
         box->itemIndex = 0;
-        Bytes b = settingsBlock();
+        Bytes b = blankSettingsBlock();
         for (auto s : c.bytes)
             b[s.at] = s.byte;
-        h.q->Pokaz_ustawienia(b);
+        h.q->settingsView.Pokaz_ustawienia(b);
         EXPECT_EQ(box->itemIndex, c.item) << c.what;
     }
 }
@@ -114,36 +101,36 @@ TEST(SettingsCodes, ItemTextsFollowTheBuild)
 struct SpinCase {
     const char* what;
     std::vector<Setting> bytes;
-    const char* generation;
+    Generation generation;
     const char* control;
     double value;
 };
 
 const SpinCase kSpinCases[] = {
-    {"working pressure 20", {{36, 20}}, "ver_2", "P_pracy_changer", 0.40},
-    {"working pressure 255 limited", {{36, 255}}, "ver_2", "P_pracy_changer", 2.50},
-    {"working pressure 0 limited", {{36, 0}}, "ver_2", "P_pracy_changer", 0.40},
-    {"minimum pressure 125", {{40, 125}}, "ver_2", "P_min_changer", 1.25},
-    {"pressure-error time 200 limited", {{41, 200}}, "ver_2", "T_zwloki_changer", 1450},
-    {"RPM to gas 2 limited", {{23, 2}}, "ver_2", "RPM_Prog_przel", 300},
-    {"RPM to gas 25", {{23, 25}}, "ver_2", "RPM_Prog_przel", 2500},
-    {"RPM to petrol 130 limited", {{24, 130}}, "ver_2", "RPM_Max_To_Petrol", 12000},
-    {"temperature to gas 10 limited", {{35, 10}}, "ver_2", "Temp_LPG_changer", 20},
-    {"cylinder sequence 0", {{43, 0}}, "ver_2", "T_CYL_seqence", 0},
-    {"cylinder sequence 255", {{43, 255}}, "ver_2", "T_CYL_seqence", 2550},
-    {"minimum temperature 0xE7", {{571, 0xE7}}, "ver_2", "Min_Temp_Petrol_changer", -25},
-    {"minimum temperature 0x80 limited", {{571, 0x80}}, "ver_2", "Min_Temp_Petrol_changer", -25},
-    {"minimum temperature 0x64", {{571, 0x64}}, "ver_2", "Min_Temp_Petrol_changer", 100},
-    {"minimum RPM 70 limited", {{570, 70}}, "ver_2", "RPM_Min_To_Petrol", 6500},
-    {"correction 0x80", {{562, 0x80}}, "ver_2", "Kor_1", 0},
-    {"correction 0x94", {{562, 0x94}}, "ver_2", "Kor_1", 20},
-    {"correction 0x00 limited", {{562, 0x00}}, "ver_2", "Kor_1", -20},
-    {"correction of cylinder 6", {{567, 0x6C}}, "ver_2", "kor_6", -20},
-    {"switch-over delay ver_1", {{42, 0x2C}}, "ver_1", "T_przel_to_LPG", 22},
-    {"switch-over delay ver_1 keeps the half", {{42, 5}}, "ver_1", "T_przel_to_LPG", 2.5},
-    {"switch-over delay ver_2 over the start limit", {{561, 1}, {42, 0x2C}}, "ver_2",
+    {"working pressure 20", {{36, 20}}, Generation::ver_2, "P_pracy_changer", 0.40},
+    {"working pressure 255 limited", {{36, 255}}, Generation::ver_2, "P_pracy_changer", 2.50},
+    {"working pressure 0 limited", {{36, 0}}, Generation::ver_2, "P_pracy_changer", 0.40},
+    {"minimum pressure 125", {{40, 125}}, Generation::ver_2, "P_min_changer", 1.25},
+    {"pressure-error time 200 limited", {{41, 200}}, Generation::ver_2, "T_zwloki_changer", 1450},
+    {"RPM to gas 2 limited", {{23, 2}}, Generation::ver_2, "RPM_Prog_przel", 300},
+    {"RPM to gas 25", {{23, 25}}, Generation::ver_2, "RPM_Prog_przel", 2500},
+    {"RPM to petrol 130 limited", {{24, 130}}, Generation::ver_2, "RPM_Max_To_Petrol", 12000},
+    {"temperature to gas 10 limited", {{35, 10}}, Generation::ver_2, "Temp_LPG_changer", 20},
+    {"cylinder sequence 0", {{43, 0}}, Generation::ver_2, "T_CYL_seqence", 0},
+    {"cylinder sequence 255", {{43, 255}}, Generation::ver_2, "T_CYL_seqence", 2550},
+    {"minimum temperature 0xE7", {{571, 0xE7}}, Generation::ver_2, "Min_Temp_Petrol_changer", -25},
+    {"minimum temperature 0x80 limited", {{571, 0x80}}, Generation::ver_2, "Min_Temp_Petrol_changer", -25},
+    {"minimum temperature 0x64", {{571, 0x64}}, Generation::ver_2, "Min_Temp_Petrol_changer", 100},
+    {"minimum RPM 70 limited", {{570, 70}}, Generation::ver_2, "RPM_Min_To_Petrol", 6500},
+    {"correction 0x80", {{562, 0x80}}, Generation::ver_2, "Kor_1", 0},
+    {"correction 0x94", {{562, 0x94}}, Generation::ver_2, "Kor_1", 20},
+    {"correction 0x00 limited", {{562, 0x00}}, Generation::ver_2, "Kor_1", -20},
+    {"correction of cylinder 6", {{567, 0x6C}}, Generation::ver_2, "kor_6", -20},
+    {"switch-over delay ver_1", {{42, 0x2C}}, Generation::ver_1, "T_przel_to_LPG", 22},
+    {"switch-over delay ver_1 keeps the half", {{42, 5}}, Generation::ver_1, "T_przel_to_LPG", 2.5},
+    {"switch-over delay ver_2 over the start limit", {{561, 1}, {42, 0x2C}}, Generation::ver_2,
      "T_przel_to_LPG", 150},
-    {"switch-over delay ver_1 limited", {{42, 0xC8}}, "ver_1", "T_przel_to_LPG", 60},
+    {"switch-over delay ver_1 limited", {{42, 0xC8}}, Generation::ver_1, "T_przel_to_LPG", 60},
 };
 
 TEST(SettingsSpins, TakeTheirValueWithinTheirRange)
@@ -151,10 +138,10 @@ TEST(SettingsSpins, TakeTheirValueWithinTheirRange)
     for (const auto& c : kSpinCases) {
         WindowHarness h;
         h.core().Controller_generation = c.generation;
-        Bytes b = settingsBlock();
+        Bytes b = blankSettingsBlock();
         for (auto s : c.bytes)
             b[s.at] = s.byte;
-        h.q->Pokaz_ustawienia(b);
+        h.q->settingsView.Pokaz_ustawienia(b);
         auto* spin = static_cast<SpinEdit*>(h.w().find(c.control));
         ASSERT_TRUE(spin && spin->kind() == Control::Kind::SpinEdit) << c.control;
         EXPECT_DOUBLE_EQ(spin->value, c.value) << c.what;
@@ -172,11 +159,11 @@ TEST(SettingsSpins, PressuresShowTheExactHundredths)
     for (auto c : {Case{57, 0.57, 0.57}, Case{113, 1.13, 1.13}, Case{203, 2.03, 2.03},
                    Case{70, 0.70, 0.70}, Case{165, 1.65, 1.65}}) {
         WindowHarness h;
-        h.core().Controller_generation = "ver_2";
-        Bytes b = settingsBlock();
+        h.core().Controller_generation = Generation::ver_2;
+        Bytes b = blankSettingsBlock();
         b[36] = c.byte;
         b[40] = c.byte;
-        h.q->Pokaz_ustawienia(b);
+        h.q->settingsView.Pokaz_ustawienia(b);
         EXPECT_EQ(h.w().P_pracy_changer.value, c.work) << int(c.byte);
         EXPECT_EQ(h.w().P_min_changer.value, c.min) << int(c.byte);
     }
@@ -184,11 +171,11 @@ TEST(SettingsSpins, PressuresShowTheExactHundredths)
 
 TEST_F(Settings, SecondGenerationDelayUsesBothBytes)
 {
-    h.q->Ustaw_wersja("ver_2");
-    Bytes b = settingsBlock();
+    h.q->settingsView.Ustaw_wersja(Generation::ver_2);
+    Bytes b = blankSettingsBlock();
     b[561] = 1;
     b[42] = 0x2C;
-    show(b, "ver_2");
+    show(b, Generation::ver_2);
     EXPECT_DOUBLE_EQ(w.T_przel_to_LPG.value, 150);
     EXPECT_DOUBLE_EQ(w.T_przel_to_LPG.max, 300);
 }
@@ -196,38 +183,38 @@ TEST_F(Settings, SecondGenerationDelayUsesBothBytes)
 TEST_F(Settings, WithoutGenerationTheDelayStays)
 {
     w.T_przel_to_LPG.setValue(17);
-    Bytes b = settingsBlock();
+    Bytes b = blankSettingsBlock();
     b[42] = 0x2C;
-    show(b, "");
+    show(b, Generation::none);
     EXPECT_DOUBLE_EQ(w.T_przel_to_LPG.value, 17);
 }
 
 TEST(SettingsOldest, DelayIsAlwaysOneByte)
 {
     WindowHarness h(kVariant105);
-    Bytes b = settingsBlock();
+    Bytes b = blankSettingsBlock();
     b[561] = 1;
     b[42] = 0x2C;
-    h.q->Pokaz_ustawienia(b);
+    h.q->settingsView.Pokaz_ustawienia(b);
     EXPECT_DOUBLE_EQ(h.w().T_przel_to_LPG.value, 22);
 }
 
 TEST_F(Settings, FullGroupFollowsTheSequenceDelay)
 {
     for (std::uint8_t seq : {0, 1, 20}) {
-        Bytes b = settingsBlock();
+        Bytes b = blankSettingsBlock();
         b[43] = seq;
-        show(b, "ver_1");
+        show(b, Generation::ver_1);
         EXPECT_EQ(w.Full_group_CheckBox.checked, seq == 0) << int(seq);
     }
 }
 
 TEST_F(Settings, CylinderDisplayFollowsTheCount)
 {
-    Bytes b = settingsBlock();
+    Bytes b = blankSettingsBlock();
     b[22] = 0; // 3 cyl.
     b[20] = 0x07;
-    show(b, "ver_2");
+    show(b, Generation::ver_2);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(w.cylinderLeds[i]->lit, i < 3) << i;
         EXPECT_EQ(w.cylinderLeds[i]->enabled, i < 3) << i;
@@ -237,7 +224,7 @@ TEST_F(Settings, CylinderDisplayFollowsTheCount)
 
     // Code 4: no item; the upper three grey and enabled, the lower three keep red.
     b[22] = 4;
-    show(b, "ver_2");
+    show(b, Generation::ver_2);
     EXPECT_EQ(w.Sel_cyl.itemIndex, -1);
     for (int i = 0; i < 6; ++i) {
         EXPECT_TRUE(w.cylinderLeds[i]->enabled) << i;
@@ -245,7 +232,7 @@ TEST_F(Settings, CylinderDisplayFollowsTheCount)
     }
 
     b[22] = 5; // 8 cyl.
-    show(b, "ver_2");
+    show(b, Generation::ver_2);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(w.cylinderLeds[i]->offColor, (Rgb{255, 0, 0})) << i;
     EXPECT_FALSE(w.Cyl_6_led.present);
@@ -254,13 +241,13 @@ TEST_F(Settings, CylinderDisplayFollowsTheCount)
 TEST(SettingsEightCylinders, DialBuildsCoverEightLedsAndCorrections)
 {
     WindowHarness h(kVariant301);
-    h.core().Controller_generation = "ver_2";
-    Bytes b = settingsBlock();
+    h.core().Controller_generation = Generation::ver_2;
+    Bytes b = blankSettingsBlock();
     b[22] = 3; // 6 cyl.
     b[20] = 0xC1;
     b[568] = 0x85;
     b[569] = 0x7B;
-    h.q->Pokaz_ustawienia(b);
+    h.q->settingsView.Pokaz_ustawienia(b);
     auto& w = h.w();
     EXPECT_TRUE(w.Cyl_0_led.lit);
     EXPECT_TRUE(w.Cyl_7_led.lit);
@@ -273,10 +260,10 @@ TEST(SettingsEightCylinders, DialBuildsCoverEightLedsAndCorrections)
 
 TEST_F(Settings, ChecksAndFuelKind)
 {
-    Bytes b = settingsBlock();
+    Bytes b = blankSettingsBlock();
     b[34] = 0xC8; // plus side, map locked, turbo
     b[558] = 0x03;
-    show(b, "ver_2");
+    show(b, Generation::ver_2);
     EXPECT_TRUE(w.Check_Injector_plus.checked);
     EXPECT_TRUE(w.Check_Injector_plus.caption.empty());
     EXPECT_TRUE(w.wykres_CheckBox.checked);
@@ -289,7 +276,7 @@ TEST_F(Settings, ChecksAndFuelKind)
 
     b[34] = 0;
     b[558] = 0;
-    show(b, "ver_2");
+    show(b, Generation::ver_2);
     EXPECT_FALSE(w.Check_Injector_plus.checked);
     EXPECT_FALSE(w.Check_by_first.checked);
     EXPECT_TRUE(w.LPG_RadioButton.checked);
@@ -300,12 +287,12 @@ TEST_F(Settings, ChecksAndFuelKind)
 TEST_F(Settings, CalibrationVoltagesUseTheSystemSeparator)
 {
     h.fake.locale.dec = ',';
-    Bytes b = settingsBlock();
+    Bytes b = blankSettingsBlock();
     b[25] = 255;
     b[26] = 100;
     b[27] = 0;
     b[28] = 51;
-    show(b, "ver_1");
+    show(b, Generation::ver_1);
     EXPECT_EQ(w.Ch_U_LPG_1.text, "5,00");
     EXPECT_EQ(w.Ch_U_LPG_2.text, "1,96");
     EXPECT_EQ(w.Ch_U_LPG_3.text, "0,00");
@@ -324,29 +311,29 @@ TEST_F(Settings, LogListsEntriesInOrder)
     const Core& c = h.core();
     struct Case {
         const char* what;
-        const char* generation;
+        Generation generation;
         std::vector<Setting> bytes;
         std::string expected;
     };
     const Case cases[] = {
-        {"injector then pressure", "ver_1", {{561, 0x00}, {562, 0xFE}, {563, 0x03}},
+        {"injector then pressure", Generation::ver_1, {{561, 0x00}, {562, 0xFE}, {563, 0x03}},
          line(c, 1, 6, " 1") + line(c, 2, 1)},
-        {"injector byte all ones", "ver_1", {{561, 0x00}, {562, 0xFF}}, line(c, 1, 6)},
-        {"empty log", "ver_1", {}, ""},
-        {"codes 1 to 8", "ver_1",
+        {"injector byte all ones", Generation::ver_1, {{561, 0x00}, {562, 0xFF}}, line(c, 1, 6)},
+        {"empty log", Generation::ver_1, {}, ""},
+        {"codes 1 to 8", Generation::ver_1,
          {{561, 1}, {562, 2}, {563, 3}, {564, 4}, {565, 5}, {566, 6}, {567, 7}, {568, 8}},
          line(c, 1, 9) + line(c, 2, 0) + line(c, 3, 1) + line(c, 4, 2) + line(c, 5, 3) +
              line(c, 6, 4) + line(c, 7, 5) + line(c, 8, 8)},
-        {"other bytes skipped", "ver_1", {{561, 9}, {562, 0x80}, {563, 2}}, line(c, 1, 0)},
-        {"injector in the last byte", "ver_1", {{600, 0x00}, {601, 0x5A}},
+        {"other bytes skipped", Generation::ver_1, {{561, 9}, {562, 0x80}, {563, 2}}, line(c, 1, 0)},
+        {"injector in the last byte", Generation::ver_1, {{600, 0x00}, {601, 0x5A}},
          line(c, 1, 6, " 1 3 6 8")},
-        {"no generation reads the first log", "", {{561, 4}}, line(c, 1, 2)},
-        {"second generation log", "ver_2", {{561, 4}, {575, 3}}, line(c, 1, 1)},
-        {"second generation injector in the last byte", "ver_2", {{614, 0x00}, {615, 0x7F}},
+        {"no generation reads the first log", Generation::none, {{561, 4}}, line(c, 1, 2)},
+        {"second generation log", Generation::ver_2, {{561, 4}, {575, 3}}, line(c, 1, 1)},
+        {"second generation injector in the last byte", Generation::ver_2, {{614, 0x00}, {615, 0x7F}},
          line(c, 1, 6, " 8")},
     };
     for (const auto& k : cases) {
-        Bytes b = settingsBlock();
+        Bytes b = blankSettingsBlock();
         for (auto s : k.bytes)
             b[s.at] = s.byte;
         show(b, k.generation);
@@ -357,11 +344,11 @@ TEST_F(Settings, LogListsEntriesInOrder)
 TEST_F(Settings, LogTextsFollowTheLanguage)
 {
     h.q->languages.Check_jazyk(&w.AngielskiGB);
-    Bytes b = settingsBlock();
+    Bytes b = blankSettingsBlock();
     b[561] = 0x00;
     b[562] = 0xFE;
     b[563] = 0x03;
-    show(b, "ver_1");
+    show(b, Generation::ver_1);
     EXPECT_EQ(w.Register_errors_memo.text(),
               "1 - Injector Error : 1\r\n2 - LPG pressure too high\r\n");
 }
@@ -370,13 +357,13 @@ TEST(SettingsOldest, LogNamesInjectorsFromTheMaskAndAddsValues)
 {
     WindowHarness h(kVariant105);
     const Core& c = h.core();
-    Bytes b = settingsBlock();
+    Bytes b = blankSettingsBlock();
     b[20] = 0x05;
     b[561] = 0x00;
     b[562] = 0x03; // examined in the same round
     b[563] = 0x07;
     b[564] = 0x20;
-    h.q->Pokaz_ustawienia(b);
+    h.q->settingsView.Pokaz_ustawienia(b);
     EXPECT_EQ(h.w().Register_errors_memo.text(), line(c, 1, 6, " 1 3") + line(c, 2, 1) + "3\r\n" +
                                                       line(c, 3, 5) + "7\r\n" + "32\r\n");
 }
@@ -385,11 +372,11 @@ TEST(SettingsOldest, LogNamesInjectorsFromTheMaskAndAddsValues)
 
 TEST_F(Settings, MapIsLoadedAndDrawn)
 {
-    Bytes b = settingsBlock();
+    Bytes b = blankSettingsBlock();
     for (int k = 1; k <= 246; ++k)
         b[65 + k] = std::uint8_t(k);
     const int before = w.Series1.revision;
-    show(b, "ver_2");
+    show(b, Generation::ver_2);
     const auto& map = h.core().Correction_map;
     EXPECT_EQ(map[0].index, 1);
     EXPECT_EQ(map[0].value, 1);
@@ -405,15 +392,24 @@ TEST_F(Settings, MapIsLoadedAndDrawn)
 
 TEST_F(Settings, ServiceBytesAreHandedOn)
 {
-    std::vector<Bytes> handed;
-    h.q->settingsView.Odczyt_serwis = [&](const Bytes& s) { handed.push_back(s); };
-    Bytes b = settingsBlock();
+    struct Followers : SettingsViewEvents {
+        std::vector<Bytes> handed;
+        void Odczyt_serwis(const Bytes& s) override { handed.push_back(s); }
+        void Rysuj_mape(std::string_view) override {}
+    } followers;
+    SettingsView view(h.core(), followers);
+    const auto show = [&](const Bytes& b, Generation g) {
+        h.core().Controller_generation = g;
+        view.Pokaz_ustawienia(b);
+    };
+    const auto& handed = followers.handed;
+    Bytes b = blankSettingsBlock();
     for (int i = 0; i < 64; ++i)
         b[615 + i] = std::uint8_t(i + 1);
     b[756] = 0x99;
-    show(b, "ver_2");
+    show(b, Generation::ver_2);
     Bytes shortBlock(b.begin(), b.begin() + 620);
-    show(shortBlock, "ver_2");
+    show(shortBlock, Generation::ver_2);
     ASSERT_EQ(handed.size(), 2u);
     ASSERT_EQ(handed[0].size(), 65u);
     EXPECT_EQ(handed[0][0], 1);
@@ -426,10 +422,10 @@ TEST_F(Settings, ServiceBytesAreHandedOn)
 
 TEST_F(Settings, GenerationAdaptsThePages)
 {
-    h.q->Ustaw_wersja("ver_2");
+    h.q->settingsView.Ustaw_wersja(Generation::ver_2);
     w.T_przel_to_LPG.setValue(150);
     w.tab_control.activePage = 5; // Serwis
-    h.q->Ustaw_wersja("ver_2");
+    h.q->settingsView.Ustaw_wersja(Generation::ver_2);
     EXPECT_EQ(w.tab_control.activePage, 5);
     EXPECT_TRUE(w.GroupBox15.visible);
     EXPECT_TRUE(w.Panel_korekta.visible);
@@ -438,7 +434,7 @@ TEST_F(Settings, GenerationAdaptsThePages)
     EXPECT_FALSE(w.TabSheet11.tabVisible);
     EXPECT_FALSE(w.StatusBar1.panels[1].ownerDrawn);
 
-    h.q->Ustaw_wersja("ver_1");
+    h.q->settingsView.Ustaw_wersja(Generation::ver_1);
     EXPECT_EQ(w.tab_control.pages[w.tab_control.activePage], &w.TabSheet1);
     EXPECT_FALSE(w.GroupBox15.visible);
     EXPECT_FALSE(w.Min_Temp_Petrol_changer_label.visible);
@@ -450,11 +446,11 @@ TEST_F(Settings, GenerationAdaptsThePages)
     EXPECT_DOUBLE_EQ(w.T_przel_to_LPG.value, 60);
 
     w.tab_control.activePage = 3;
-    for (const char* other : {"", "ver_3", "VER_2"}) {
-        h.q->Ustaw_wersja(other);
-        EXPECT_EQ(w.tab_control.activePage, 3) << other;
-        EXPECT_FALSE(w.GroupBox15.visible) << other;
-        EXPECT_DOUBLE_EQ(w.T_przel_to_LPG.max, 60) << other;
+    {
+        h.q->settingsView.Ustaw_wersja(Generation::none);
+        EXPECT_EQ(w.tab_control.activePage, 3);
+        EXPECT_FALSE(w.GroupBox15.visible);
+        EXPECT_DOUBLE_EQ(w.T_przel_to_LPG.max, 60);
     }
 }
 
@@ -463,12 +459,12 @@ TEST_F(Settings, GenerationAdaptsThePages)
 TEST_F(Settings, CylinderCountRewritesTheBlockAndShowsIt)
 {
     std::vector<int> sent;
-    h.q->settingsView.sendCylinderCount = [&](std::uint8_t code) { sent.push_back(code); };
     h.fake.port.opened = true;
-    show(settingsBlock(), "ver_2");
+    show(blankSettingsBlock(), Generation::ver_2);
 
     w.Sel_cyl.itemIndex = 4;
-    h.q->settingsView.Sel_cylChange();
+    if (auto code = h.q->settingsView.Sel_cylChange())
+        sent.push_back(*code);
     EXPECT_EQ(h.core().Settings_block[22], 5);
     EXPECT_EQ(h.core().Settings_block[20], 0xFF);
     EXPECT_EQ(w.Sel_cyl.itemIndex, 4);
@@ -478,7 +474,8 @@ TEST_F(Settings, CylinderCountRewritesTheBlockAndShowsIt)
     }
 
     w.Sel_cyl.itemIndex = 0;
-    h.q->settingsView.Sel_cylChange();
+    if (auto code = h.q->settingsView.Sel_cylChange())
+        sent.push_back(*code);
     EXPECT_EQ(h.core().Settings_block[22], 0);
     EXPECT_EQ(h.core().Settings_block[20], 0x07);
     for (int i = 0; i < 6; ++i) {
@@ -490,17 +487,14 @@ TEST_F(Settings, CylinderCountRewritesTheBlockAndShowsIt)
 
 TEST_F(Settings, CylinderCountNeedsALinkAndABlock)
 {
-    int sent = 0;
-    h.q->settingsView.sendCylinderCount = [&](std::uint8_t) { ++sent; };
-    show(settingsBlock(), "ver_2");
+    show(blankSettingsBlock(), Generation::ver_2);
     w.Sel_cyl.itemIndex = 1;
-    h.q->settingsView.Sel_cylChange(); // port closed
+    EXPECT_EQ(h.q->settingsView.Sel_cylChange(), std::nullopt); // port closed
     EXPECT_EQ(h.core().Settings_block[20], 0);
 
     h.fake.port.opened = true;
     h.core().Settings_block.assign(10, 0xAA);
-    h.q->settingsView.Sel_cylChange();
-    EXPECT_EQ(sent, 0);
+    EXPECT_EQ(h.q->settingsView.Sel_cylChange(), std::nullopt);
 
     // Longer than ten bytes but too short for the count: nothing is written past its end.
     h.core().Settings_block.assign(15, 0xAA);
@@ -512,33 +506,37 @@ TEST_F(Settings, CylinderCountNeedsALinkAndABlock)
 
 TEST_F(Settings, DecodeQueuesNothing)
 {
-    auto& c = h.core();
-    c.Link_state = "T_C_start";
-    c.Command_queue = {Bytes{0x4D, 1}, Bytes{}, Bytes{}};
-    c.Retry_counter = 3;
-    const auto queue = c.Command_queue;
-    Bytes b = settingsBlock();
+    auto& link = h.q->link;
+    h.core().ComPort1.port = "COM3";
+    link.polaczClick(&w.polacz);
+    h.fake.port.deliver(scrambled(handshake(5, 9, 11)));
+    ASSERT_EQ(link.state(), LinkState::T_C_start);
+    link.Dodaj_rozkaz(4, {0x4D, 1});
+    const auto state = link.state();
+    const auto queue = link.queue();
+    const auto writes = h.fake.port.writes.size();
+    Bytes b = blankSettingsBlock();
     b[22] = 1;
     b[34] = 0xFF;
     b[558] = 0xFF;
     b.resize(615); // no service block: its connect write belongs to the service page
-    show(b, "ver_2");
-    h.q->Ustaw_wersja("ver_1");
-    EXPECT_EQ(c.Link_state, "T_C_start");
-    EXPECT_EQ(c.Command_queue, queue);
-    EXPECT_EQ(c.Retry_counter, 3);
-    EXPECT_TRUE(h.fake.port.writes.empty());
+    show(b, Generation::ver_2);
+    h.q->settingsView.Ustaw_wersja(Generation::ver_1);
+    EXPECT_EQ(link.state(), state);
+    EXPECT_EQ(link.queue(), queue);
+    EXPECT_EQ(link.retries(), 3);
+    EXPECT_EQ(h.fake.port.writes.size(), writes);
 }
 
 TEST_F(Settings, ShortBlockLeavesMissingPositionsAlone)
 {
-    show(settingsBlock(), "ver_2");
+    show(blankSettingsBlock(), Generation::ver_2);
     w.Kor_1.setValue(7);
     w.Register_errors_memo.setText("kept");
-    Bytes b = settingsBlock(40); // up to [39]
+    Bytes b = blankSettingsBlock(40); // up to [39]
     b[22] = 1;
     b[36] = 125;
-    show(b, "ver_2");
+    show(b, Generation::ver_2);
     EXPECT_EQ(w.Sel_cyl.itemIndex, 1);
     EXPECT_DOUBLE_EQ(w.P_pracy_changer.value, 1.25);
     EXPECT_DOUBLE_EQ(w.Kor_1.value, 7);
@@ -551,13 +549,13 @@ TEST(SettingsGarbage, AnyLengthAndContentStaysInBounds)
     for (const Variant* v : {&kVariant400, &kVariant301, &kVariant105}) {
         WindowHarness h(*v);
         h.fake.port.opened = true;
-        for (const char* g : {"", "ver_1", "ver_2"}) {
+        for (Generation g : {Generation::none, Generation::ver_1, Generation::ver_2}) {
             h.core().Controller_generation = g;
             for (std::size_t len = 0; len <= 800; ++len) {
                 Bytes b(len);
                 for (auto& x : b)
                     x = std::uint8_t(rng());
-                h.q->Pokaz_ustawienia(b);
+                h.q->settingsView.Pokaz_ustawienia(b);
                 h.w().Sel_cyl.itemIndex = int(rng() % 6) - 1;
                 h.q->settingsView.Sel_cylChange();
             }

@@ -6,6 +6,7 @@
 #include "codec/service_block.h"
 #include "codec/settings_file.h"
 #include "form/tqiro.h"
+#include "support/bytes.h"
 #include "support/fakes.h"
 #include "support/texts.h"
 
@@ -21,31 +22,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         (void)service::daysOf(s->lastConnection);
     }
 
-    // One connected window, kept across inputs: the load and the service decode
-    // must cope with any prior state.
+    // One window connected to a 5.9.11 controller, kept across inputs: the load,
+    // the save and the service decode must cope with any prior state.
     struct Harness {
         Harness() : q(kVariant400, fake.env, test::shippedTexts()) {
             q.startup.FormCreate();
-            q.core.Link_state = "count";
-            q.core.Controller_generation = "ver_2";
-            q.w.StatusBar1.panels[0].text = "QIRO ver. 5.09.11";
+            q.core.ComPort1.port = "COM3";
+            fake.port.name = "COM3";
+        }
+        void connect() {
+            q.link.polaczClick(&q.w.polacz);
+            fake.port.deliver(test::scrambled(test::settingsBlock(5, 9, 11)));
+            fake.clock.advance(2000);
         }
         test::FakeEnv fake;
         TQIRO q;
     };
     static Harness *h = new Harness; // lives for the whole fuzzing run
-    auto &c = h->q.core;
-    c.Link_state = size % 3 ? "count" : "T_C_start";
-    c.Retry_counter = 5;
-    c.Controller_generation = size % 2 ? "ver_1" : "ver_2";
+    if (!h->q.link.linkUp())
+        h->connect();
     h->fake.files.files["f.qir"] = bytes;
     h->fake.dialogs.fileNames = {std::string("f.qir"), std::string("out")};
     h->q.dataFile.Odczyt1Click();
-    h->q.Odczyt_serwis(bytes);
-    (void)h->q.completeServiceWrite(bytes);
-    c.Settings_block = bytes;
+    h->q.service.Odczyt_serwis(bytes);
+    (void)h->q.service.completeServiceWrite(bytes);
+    h->q.core.Settings_block = bytes;
     h->q.dataFile.Zapis1Click(&h->q.w.Zapis1);
     h->q.dataFile.Zapis1Click(nullptr);
+    h->q.w.form.enabled = true;
     h->fake.dialogs.shown.clear();
     return 0;
 }

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     static const Variant* variants[] = {&kVariant400, &kVariant301, &kVariant303, &kVariant105};
-    static const char* generations[] = {"ver_1", "ver_2", "", "ver_9"};
+    static const Generation generations[] = {Generation::ver_1, Generation::ver_2,
+                                             Generation::none, Generation::none};
     // One window per build, kept across inputs: decoders must cope with any prior state.
     struct Harness {
         explicit Harness(const Variant& v) : q(v, fake.env, test::shippedTexts())
@@ -32,10 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     q.core.Controller_generation = generations[(data[0] >> 2) % 4];
 
     const Bytes bytes(data + 1, data + size);
-    q.Pokaz_ustawienia(bytes);
-    q.Ustaw_wersja(q.core.Controller_generation);
-    q.Pokaz_parametry(bytes);
-    q.Odczyt_serwis(bytes);
-    q.Pokaz_parametry(Bytes(500, 0));
+    q.settingsView.Pokaz_ustawienia(bytes);
+    q.settingsView.Ustaw_wersja(q.core.Controller_generation);
+    q.liveView.Pokaz_parametry(bytes);
+    q.liveView.Pokaz_parametry(Bytes(500, 0));
     return 0;
 }

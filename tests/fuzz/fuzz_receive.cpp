@@ -54,9 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fake.clock.advance(chunk.empty() ? 240 : chunk[0] * 20);
             break;
         case 3:
-            q.core.Retry_counter = chunk.empty() ? 5 : chunk[0] % 9;
             if (!chunk.empty())
-                q.link.Dodaj_rozkaz(chunk);
+                q.link.Dodaj_rozkaz(chunk[0] % 9, chunk);
             break;
         case 4:
             q.link.polaczClick(op & 0x80 ? &q.w.polacz : nullptr);

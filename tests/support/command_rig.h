@@ -14,50 +14,6 @@
 
 namespace qiro::test {
 
-inline constexpr std::size_t kBlockLength = 758;
-
-// A settings block of a controller with firmware a.b.c: four cylinders with
-// injectors 1 to 4 active, "Valtek/Rail 2 Ohm", 1.00 bar, sensor "0-90 Ohm"...
-inline Bytes settingsBlock(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t code = 0x66)
-{
-    Bytes s(kBlockLength, 0x00);
-    s[0] = 0xAA;
-    s[1] = std::uint8_t(kBlockLength >> 8);
-    s[2] = std::uint8_t(kBlockLength & 0xFF);
-    s[3] = code;
-    s[4] = a, s[5] = b, s[6] = c;
-    s[20] = 0x0F; // injectors 1..4
-    s[22] = 1;    // "4 cyl."
-    s[23] = 10, s[24] = 40;
-    s[25] = 36, s[26] = 76, s[27] = 112, s[28] = 143;
-    s[29] = 0; // "0-90 Ohm"
-    s[30] = 1, s[31] = 1, s[33] = 4;
-    s[35] = 40, s[36] = 100, s[40] = 80, s[41] = 20;
-    s[42] = 20; // 10 s
-    s[43] = 5;
-    s[45] = 9;
-    for (std::size_t i = 66; i < 312; ++i)
-        s[i] = 100;
-    for (std::size_t i = 562; i < 570; ++i)
-        s[i] = 128;
-    s[570] = 10;
-    const std::size_t log = a == 5 ? 575 : 561;
-    for (std::size_t i = log; i < log + 40; ++i)
-        s[i] = 0xFF;
-    return s;
-}
-
-// A reply of the given total length that echoes the code.
-inline Bytes echoReply(std::uint8_t code, std::size_t length = 57)
-{
-    Bytes r(length, 0x00);
-    r[0] = 0xAA;
-    r[1] = std::uint8_t(length >> 8);
-    r[2] = std::uint8_t(length & 0xFF);
-    r[3] = code;
-    return r;
-}
-
 struct CommandRig : WindowHarness {
     explicit CommandRig(const Variant& v = kVariant400) : WindowHarness(v)
     {
@@ -77,7 +33,7 @@ struct CommandRig : WindowHarness {
         fake.port.deliver(scrambled(block));
         tick();
         settle();
-        ASSERT_TRUE(cmd().linkUp());
+        ASSERT_TRUE(q->link.linkUp());
         ASSERT_TRUE(queued().empty());
     }
 
@@ -99,7 +55,7 @@ struct CommandRig : WindowHarness {
     {
         std::vector<Bytes> sent;
         for (int i = 0; i < rounds; ++i) {
-            if (queued().empty() && core().Link_state == "count")
+            if (queued().empty() && q->link.state() == LinkState::count)
                 break;
             const std::size_t before = fake.port.writes.size();
             tick();
@@ -124,12 +80,13 @@ struct CommandRig : WindowHarness {
     std::vector<Bytes> queued()
     {
         std::vector<Bytes> out;
-        const auto& q = core().Command_queue;
-        if (q[0].size() >= 2)
-            out.emplace_back(q[0].begin() + 1, q[0].end() - 1);
-        for (int i = 1; i < 3; ++i)
-            if (!q[i].empty())
-                out.push_back(q[i]);
+        const auto& queue = q->link.queue();
+        const Bytes& pending = queue.pending();
+        if (pending.size() >= 2)
+            out.emplace_back(pending.begin() + 1, pending.end() - 1);
+        for (const auto* slot : {&queue.next(), &queue.afterNext()})
+            if (!slot->empty())
+                out.push_back(slot->command());
         return out;
     }
 };

@@ -7,10 +7,12 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "form/env.h"
+#include "link/link_state.h"
 
 namespace qiro::test {
 
@@ -269,19 +271,33 @@ public:
     }
 };
 
-// Everything a window needs, faked, in one place.
-struct FakeEnv {
+// Everything a window needs but its timers and its port, faked.
+struct FakeWorld {
     MemoryStore store;
     FixedPorts ports;
     ScriptedDialogs dialogs;
     RecordingShell shell;
     FakeTaskbar taskbar;
     FixedScreen screen;
-    ManualClock clock;
-    FakePort port;
     FixedLocale locale;
     MemoryFiles files;
-    Env env{store, ports, dialogs, shell, taskbar, screen, clock, port, locale, files};
+    Env envWith(TimerFactory& timers, SerialPort& port)
+    {
+        return Env{store, ports, dialogs, shell, taskbar, screen, timers, port, locale, files};
+    }
+};
+
+// Everything faked: a manual clock and an in-memory port.
+struct FakeEnv : FakeWorld {
+    ManualClock clock;
+    FakePort port;
+    Env env = envWith(clock, port);
 };
 
 } // namespace qiro::test
+
+namespace qiro::link {
+// Readable names in test failures.
+inline void PrintTo(LinkState s, std::ostream* os) { *os << "LinkState::" << name(s); }
+inline void PrintTo(Generation g, std::ostream* os) { *os << "Generation::" << name(g); }
+} // namespace qiro::link

@@ -9,18 +9,24 @@
 #include "form/tqiro.h"
 #include "link/frames.h"
 #include "link/scrambler.h"
+#include "support/bytes.h"
 #include "support/fakes.h"
 #include "support/texts.h"
 
 namespace qiro::test {
 
-// The window with its decoders replaced by a record of what the link handed them.
-struct LinkRecordingWindow : TQIRO {
-    using TQIRO::TQIRO;
+// The window with the concerns behind the link replaced by a record of what the
+// link handed them.
+struct LinkRecordingWindow : LinkEvents, TQIRO {
+    LinkRecordingWindow(const Variant& v, Env& env, const SourceTable& texts)
+        : TQIRO(v, env, texts, static_cast<LinkEvents&>(*this))
+    {
+    }
     std::vector<std::string> calls;
     std::vector<Bytes> handed; // argument of each decode call
-    std::vector<std::string> generations;
+    std::vector<Generation> generations;
     int saves = 0;
+    int drops = 0;
 
     void Pokaz_ustawienia(const Bytes& b) override { record("Pokaz_ustawienia", b); }
     void Odczyt_serwis(const Bytes& b) override { record("Odczyt_serwis", b); }
@@ -29,7 +35,7 @@ struct LinkRecordingWindow : TQIRO {
         record("Pokaz_parametry", b);
         w.Actual_errors_Memo.lines.clear(); // as the live decode rewrites the list
     }
-    void Ustaw_wersja(const std::string& g) override { generations.push_back(g); }
+    void Ustaw_wersja(Generation g) override { generations.push_back(g); }
     void Zapis1ClickNoSender() override { ++saves; }
     // Marks a rebuilt service write with a trailing 0xEE.
     Bytes completeServiceWrite(const Bytes& raw) override
@@ -38,37 +44,18 @@ struct LinkRecordingWindow : TQIRO {
         r.push_back(0xEE);
         return r;
     }
+    void clearOscilloscopeChannels() override
+    {
+        w.RPM_LAMBDA1.checked = false;
+        w.RPM_LAMBDA2.checked = false;
+    }
+    void linkDropped() override { ++drops; }
     void record(const char* name, const Bytes& b)
     {
         calls.emplace_back(name);
         handed.push_back(b);
     }
 };
-
-inline Bytes scrambled(const Bytes& plain)
-{
-    Bytes out;
-    for (auto b : plain)
-        out.push_back(link::scrambleReceive(b));
-    return out;
-}
-
-// A controller reply: head, declared length, echoed code, payload, last byte.
-inline Bytes reply(std::uint8_t code, std::size_t payload = 2)
-{
-    const std::size_t n = payload + 5;
-    Bytes r{0xAA, std::uint8_t(n >> 8), std::uint8_t(n & 0xFF), code};
-    for (std::size_t i = 0; i < payload; ++i)
-        r.push_back(std::uint8_t(i + 1));
-    r.push_back(0x00);
-    return r;
-}
-
-// Handshake reply carrying firmware a.b.c at [4..6] and check byte [7].
-inline Bytes handshake(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t check = 0)
-{
-    return {0xAA, 0x00, 0x0C, 0x66, a, b, c, check, 0x10, 0x20, 0x30, 0x00};
-}
 
 struct LinkRig {
     explicit LinkRig(const Variant& v = kVariant400)
@@ -98,11 +85,9 @@ struct LinkRig {
         q->calls.clear();
         q->handed.clear();
     }
-    void queue(const Bytes& cmd, int retries = 5, const Bytes& next = {},
-               const Bytes& afterNext = {})
+    void queue(const Bytes& cmd, int retries = 5, link::Slot next = {}, link::Slot afterNext = {})
     {
-        c().Retry_counter = retries;
-        link().Dodaj_rozkaz(cmd, next, afterNext);
+        link().Dodaj_rozkaz(retries, cmd, std::move(next), std::move(afterNext));
     }
     // Every write, lead byte checked and stripped, unscrambled.
     std::vector<Bytes> frames() const
@@ -118,7 +103,7 @@ struct LinkRig {
         return out;
     }
     Bytes lastFrame() const { return frames().empty() ? Bytes{} : frames().back(); }
-    bool down() { return c().Link_state.empty() && !fake.port.opened; }
+    bool down() { return link().state() == LinkState::none && !fake.port.opened; }
 };
 
 } // namespace qiro::test

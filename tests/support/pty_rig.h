@@ -49,7 +49,7 @@ public:
 };
 
 // The simulator linked as COM<n> and a 4.00 window with the real port.
-class PtyRig : public ::testing::Test {
+class PtyRig : public ::testing::Test, protected FakeWorld {
 protected:
     explicit PtyRig(int comNumber) : com_(comNumber) {}
     void SetUp() override
@@ -76,8 +76,7 @@ protected:
     }
     bool connected() const
     {
-        const auto& s = q->core.Link_state;
-        return s == "count" || s == "read_count" || s == "read_count_1";
+        return link::connected(q->link.state());
     }
     // Waits for n more polls answered than now.
     bool polls(std::size_t n)
@@ -89,17 +88,9 @@ protected:
 
     ConfigDir config;
     sim::Simulator sim;
-    MemoryStore store;
-    FixedPorts ports;
-    ScriptedDialogs dialogs;
-    RecordingShell shell;
-    FakeTaskbar taskbar;
-    FixedScreen screen;
     QtTimerFactory timers;
     QtSerialPort port;
-    FixedLocale locale;
-    QtFiles files;
-    Env env{store, ports, dialogs, shell, taskbar, screen, timers, port, locale, files};
+    Env env = envWith(timers, port);
     std::unique_ptr<TQIRO> q;
 
 private:

@@ -106,7 +106,7 @@ TranslationTable::TranslationTable(const SourceTable& src, TableLayout layout,
         for (int i = 0; i <= 144; ++i)
             take(src.rows[i]);
         break;
-    case TableLayout::Old:
+    case TableLayout::Rows121:
         for (int i = 0; i <= 20; ++i)
             take(src.rows[i]);
         for (int i = 23; i <= 87; ++i)

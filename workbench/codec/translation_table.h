@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "variants/variant.h"
+#include <span>
+
+#include "codec/table_layout.h"
 
 namespace qiro {
 

@@ -40,7 +40,7 @@ void Adaptation::Button_startClick(Control *) {
         c_.env.dialogs.message(c_.text(kTooCold));
         return;
     }
-    if (c_.variant().generations && c_.Controller_generation == "ver_2")
+    if (c_.variant().generations && c_.Controller_generation == Generation::ver_2)
         peers_.stampAdaptationDates();
 
     auto &bar = w_.Adaptacja_progres;
@@ -74,7 +74,7 @@ void Adaptation::Button_stopClick(Control *sender) {
 
 void Adaptation::TabSheet3Show() {
     w_.Adaptacja_info.caption = " ";
-    if (c_.variant().generations && c_.Controller_generation == "ver_2")
+    if (c_.variant().generations && c_.Controller_generation == Generation::ver_2)
         peers_.przelicznikChange();
 }
 
@@ -113,7 +113,7 @@ bool Adaptation::send(const Bytes &a, const Bytes &b, const Bytes &c) {
 }
 
 bool Adaptation::fuelSwitch() {
-    if (!commands_.linkUp()) {
+    if (!link_.linkUp()) {
         endForLostLink();
         return false;
     }
@@ -149,7 +149,7 @@ void Adaptation::Adaptacja_TimerTimer() {
     const StepRow *row = stepRow(step);
     if (!row)
         return;
-    if (!commands_.linkUp()) {
+    if (!link_.linkUp()) {
         endForLostLink();
         return;
     }

@@ -12,28 +12,19 @@ constexpr int kSettingRetries = 5;
 // The delay sent when "Full Group" is cleared again, in ms.
 constexpr double kSequenceAfterFullGroup = 200;
 
-bool connectedState(const std::string& s)
-{
-    return s == "count" || s == "read_count" || s == "read_count_1";
-}
-
 } // namespace
 
 Commands::Commands(Core& c, Link& link, SettingsView& settings)
     : c_(c), w_(c.w), link_(link), settings_(settings)
 {
-    settings_.sendCylinderCount = [this](std::uint8_t code) { queue({kCylinderCount, code}); };
     w_.Button2.caption = "Reset";
 }
 
-bool Commands::linkUp() const { return c_.env.port.isOpen() && connectedState(c_.Link_state); }
-
 bool Commands::queue(const Bytes& command, const Bytes& next, const Bytes& afterNext)
 {
-    if (!linkUp())
+    if (!link_.linkUp())
         return false;
-    c_.Retry_counter = kSettingRetries;
-    link_.Dodaj_rozkaz(command, next, afterNext);
+    link_.Dodaj_rozkaz(kSettingRetries, command, next, afterNext);
     return true;
 }
 
@@ -90,9 +81,10 @@ void Commands::Sel_cylChange()
 {
     // The count is written into the block and shown again only for a controller
     // that can take it; otherwise the box keeps the user's choice.
-    if (!linkUp())
+    if (!link_.linkUp())
         return;
-    settings_.Sel_cylChange();
+    if (auto code = settings_.Sel_cylChange())
+        queue({kCylinderCount, *code});
 }
 
 void Commands::Sel_Typ_wtryskuChange()
@@ -159,14 +151,14 @@ void Commands::T_przel_to_LPGAValueChanged()
 {
     const double seconds = w_.T_przel_to_LPG.value;
     const bool generations = c_.variant().generations;
-    const std::string& g = c_.Controller_generation;
-    if (generations && g == "ver_2") {
+    const Generation g = c_.Controller_generation;
+    if (generations && g == Generation::ver_2) {
         if (auto word = scaledWord(seconds, 2); word && word->size() == 2)
             queue({kSwitchDelay, (*word)[0], (*word)[1]});
         return;
     }
     // Without a known generation the controller's layout is unknown.
-    if (generations && g != "ver_1")
+    if (generations && g != Generation::ver_1)
         return;
     sendScaled(kSwitchDelay, w_.T_przel_to_LPG, 2);
 }
@@ -255,7 +247,7 @@ void Commands::paliwo_SwitchClick(Control* sender)
 
 void Commands::Cyl_x_ledClick(Control* sender)
 {
-    if (!linkUp() || !sender || !sender->enabled)
+    if (!link_.linkUp() || !sender || !sender->enabled)
         return;
     for (int i = 0; i < c_.variant().cylinders && i < 8; ++i) {
         Led* led = w_.cylinderLeds[i];
@@ -274,12 +266,12 @@ void Commands::Cyl_x_ledClick(Control* sender)
 
 void Commands::Reset1Click()
 {
-    if (!linkUp())
+    if (!link_.linkUp())
         return;
     if (!c_.env.dialogs.question(c_.text(rows::ResetQuestion)))
         return;
     // The question is modal: the link may have dropped while it was open.
-    if (!linkUp())
+    if (!link_.linkUp())
         return;
     w_.Error_Led.visible = false;
     link_.enterSlowMode();

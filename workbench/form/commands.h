@@ -27,10 +27,8 @@ class Commands {
     void exposeHandlers(Handlers& h);
     Commands(Core& c, Link& link, SettingsView& settings);
 
-    // Connected to a controller that has answered the handshake.
-    bool linkUp() const;
-    // Sets the retry budget of a setting and queues; false (nothing queued, the
-    // retry budget untouched) while the link is down.
+    // Queues with the retry budget of a setting; false (nothing queued) while
+    // the link is down.
     bool queue(const Bytes& command, const Bytes& next = {}, const Bytes& afterNext = {});
 
     // Selectors

@@ -1,6 +1,6 @@
 #pragma once
 // State shared by every concern of the main window: the controls, the
-// platform, the translation table and the link's variables.
+// platform, the translation table, the controller's generation.
 
 #include <array>
 #include <cstdint>
@@ -12,10 +12,13 @@
 #include "codec/translation_table.h"
 #include "form/env.h"
 #include "form/window.h"
+#include "link/link_state.h"
 
 namespace qiro {
 
 using Bytes = std::vector<std::uint8_t>;
+using link::Generation;
+using link::LinkState;
 
 // Settings of the port component, stored under Software\QIRO\ComPort1.
 struct ComPortSettings {
@@ -44,16 +47,9 @@ struct Core {
     std::unique_ptr<Timer> Timer_Count;
     std::unique_ptr<Timer> Adaptacja_Timer;
 
-    // Link variables
-    std::array<Bytes, 3> Command_queue; // pending, next, after-next
-    std::string Link_state;
-    Bytes Receive_buffer;
     int Adaptation_step = -1;
-    int Last_command = -1;
-    int Connect_attempts = 0;
-    int Retry_counter = 0;
-    int Expected_length = 0;             // declared length of the reply being assembled
-    std::string Controller_generation;   // "ver_1", "ver_2" or empty
+    // Judged by the link from the handshake reply; none while unknown.
+    Generation Controller_generation = Generation::none;
 
     // The last reply to 'f' or '&', head included; empty until the first one.
     Bytes Settings_block;

@@ -9,6 +9,7 @@ namespace qiro {
 namespace {
 
 constexpr std::string_view kFileError = "Data file error";
+constexpr int kSettingRetries = 5;
 constexpr std::uint8_t kWriteSettings = 0x1A;
 const Bytes kReadBlock{link::kReadSettings, 0x00};
 // Block byte [21] is T's byte 17.
@@ -31,15 +32,14 @@ std::string DataFile::version() const {
 std::size_t DataFile::sendCount() const {
     if (!c_.variant().generations)
         return 540;
-    if (c_.Controller_generation == "ver_1")
+    if (c_.Controller_generation == Generation::ver_1)
         return 540;
-    if (c_.Controller_generation == "ver_2")
+    if (c_.Controller_generation == Generation::ver_2)
         return 554;
     return 0;
 }
 
 void DataFile::startTransfer() {
-    c_.Retry_counter = 5;
     link_.enterSlowMode();
     c_.w.Panel1Gora.color = kGrey;
     c_.w.Zaplon_panel.color = kGrey;
@@ -57,7 +57,7 @@ void DataFile::Odczyt1Click() {
     }
     const std::size_t count = sendCount();
     // Nothing to send to: leave the window as it is.
-    if (count == 0 || c_.Link_state.empty())
+    if (count == 0 || !link_.linkUp())
         return;
     const auto settings =
         file.size() <= kLargestFile ? datafile::decode(file, version()) : std::nullopt;
@@ -70,7 +70,7 @@ void DataFile::Odczyt1Click() {
     Bytes command(1 + count);
     command[0] = kWriteSettings;
     std::copy_n(settings->begin() + kFirstSent, count, command.begin() + 1);
-    link_.Dodaj_rozkaz(command, kReadBlock);
+    link_.Dodaj_rozkaz(kSettingRetries, command, kReadBlock);
 }
 
 void DataFile::Zapis1Click(Control *sender) {
@@ -83,7 +83,7 @@ void DataFile::Zapis1Click(Control *sender) {
         return;
     fileName_ = datafile::withExtension(*name);
     startTransfer();
-    link_.Dodaj_rozkaz(kReadBlock, {}, link::kZapisMarker);
+    link_.Dodaj_rozkaz(kSettingRetries, kReadBlock, {}, link::kZapis);
 }
 
 void DataFile::exposeHandlers(Handlers &h) {

@@ -86,7 +86,7 @@ void TQIRO::exposeHandlers(Handlers &h) {
     commands.exposeHandlers(h);
     calibration.exposeHandlers(h);
     h.on(w.polacz, Gesture::Click, [this] { link.polaczClick(&w.polacz); });
-    h.on(w.rozlacz1, Gesture::Click, [this] { rozlacz1Click(); });
+    h.on(w.rozlacz1, Gesture::Click, [this] { link.rozlacz1Click(); });
     for (auto *item : w.PortCOMMenu.items)
         if (item != &w.polacz && item != &w.rozlacz1)
             h.on(*item, Gesture::Click, [this, item] { link.zmien_port_COM(item); });

@@ -161,7 +161,7 @@ int oldRow(int newest)
 std::vector<RowLabel> labelRows(const Variant& v)
 {
     std::vector<RowLabel> out;
-    if (v.table != TableLayout::Old) {
+    if (v.table != TableLayout::Rows121) {
         for (const auto& l : newestRows())
             if (l.row <= 144 || v.table == TableLayout::Full)
                 out.push_back(l);
@@ -200,7 +200,7 @@ std::vector<RowLabel> labelRows(const Variant& v)
 std::vector<int> currentRows(const Variant& v)
 {
     std::vector<int> out;
-    if (v.table == TableLayout::Old) {
+    if (v.table == TableLayout::Rows121) {
         for (int r = 0; r <= 20; ++r)
             out.push_back(r);
         for (int r = 121; r <= 123; ++r)

@@ -12,8 +12,6 @@ constexpr std::string_view kVersionUnjudged = "QIRO ver.";
 constexpr int kSlowBit = 0x400;
 constexpr int kRate = 7200;
 
-bool handshaking(const std::string& state) { return state == "w_s_0" || state == "w_s_count"; }
-
 // Status panel 1 keeps its label up to the first ':' and the character after it.
 std::string keepLabel(const std::string& t)
 {
@@ -29,9 +27,22 @@ std::string keepLabel(const std::string& t)
     return t.substr(0, end);
 }
 
-void append(Bytes& buf, const Bytes& chunk) { buf.insert(buf.end(), chunk.begin(), chunk.end()); }
-
 } // namespace
+
+using link::handshaking;
+using Status = link::ReplyAssembler::Status;
+
+bool Link::linkUp() const { return c_.env.port.isOpen() && link::connected(Link_state); }
+
+void Link::reset()
+{
+    Command_queue.clear();
+    Link_state = LinkState::none;
+    Receive_buffer.clear();
+    Last_command = -1;
+    Retry_counter = 0;
+    Connect_attempts = 5;
+}
 
 // ---- sending ---------------------------------------------------------------
 
@@ -48,33 +59,35 @@ bool Link::Wyslij_ramka(const Bytes& frame)
     return true;
 }
 
-void Link::Dodaj_rozkaz(const Bytes& command, const Bytes& next, const Bytes& afterNext)
+void Link::Dodaj_rozkaz(int retries, const Bytes& command, link::Slot next,
+                        link::Slot afterNext)
 {
-    // Nothing to send to, nothing to frame, or the save marker: queue nothing.
-    if (c_.Link_state.empty() || command.empty() || command == link::kZapisMarker)
+    // Nothing to send to, or nothing to frame: queue nothing.
+    if (Link_state == LinkState::none || command.empty())
         return;
     Bytes raw = command;
     if (raw[0] == link::kServiceWrite && c_.variant().generations) {
-        Bytes rebuilt = calls_.completeServiceWrite(raw);
+        Bytes rebuilt = events_.completeServiceWrite(raw);
         if (!rebuilt.empty())
             raw = std::move(rebuilt);
     }
-    --c_.Retry_counter;
+    Retry_counter = retries - 1;
     c_.Timer_Count->stop();
-    if (c_.Retry_counter == 0) {
-        rozlacz1Click();
-        c_.env.dialogs.message("Time out - Error1");
+    if (Retry_counter == 0) {
+        timeOut();
         return;
     }
-    auto& q = c_.Command_queue;
-    if (!next.empty())
-        q[1] = next;
-    if (!afterNext.empty())
-        q[2] = afterNext;
-    q[0] = link::Request_frame(raw);
-    c_.Link_state = "count";
-    c_.Last_command = raw[0];
+    Command_queue.put(std::move(next), std::move(afterNext));
+    Command_queue.setPending(link::Request_frame(raw));
+    Link_state = LinkState::count;
+    Last_command = raw[0];
     c_.Timer_Count->start();
+}
+
+void Link::timeOut()
+{
+    rozlacz1Click();
+    c_.env.dialogs.message("Time out - Error1");
 }
 
 // ---- connect and disconnect ------------------------------------------------
@@ -86,7 +99,7 @@ bool Link::connect(Control* sender)
     auto& w = c_.w;
     auto& panels = w.StatusBar1.panels;
     if (c_.variant().generations) {
-        c_.Controller_generation.clear();
+        c_.Controller_generation = Generation::none;
         panels[0].text = std::string(kVersionUnjudged);
         if (panels.size() > 1) {
             panels[1].text = keepLabel(panels[1].text);
@@ -94,17 +107,16 @@ bool Link::connect(Control* sender)
         }
     }
     if (!sender) {
-        --c_.Connect_attempts;
+        --Connect_attempts;
         c_.env.port.clearError();
     } else {
-        c_.Connect_attempts = 5;
+        Connect_attempts = 5;
     }
     w.szybkosc.itemIndex = 0;
     c_.ComPort1.baudRate = "brCustom";
     c_.ComPort1.customBaudRate = kRate;
-    c_.Expected_length = 0;
-    c_.Receive_buffer.clear();
-    if (c_.Connect_attempts <= 0) {
+    Receive_buffer.clear();
+    if (Connect_attempts <= 0) {
         rozlacz1Click();
         return true;
     }
@@ -115,23 +127,28 @@ bool Link::connect(Control* sender)
     if (!openPort())
         return false;
 
-    c_.Link_state = "w_s_0";
+    Link_state = LinkState::w_s_0;
     c_.Timer_Count->stop();
     c_.Timer_Czekaj_na_odczyt->start();
-    calls_.clearOscilloscopeChannels();
+    events_.clearOscilloscopeChannels();
     w.form.enabled = false;
     w.Panel1Gora.color = kGrey;
     w.Zaplon_panel.color = kGrey;
     enterSlowMode();
+    // Bytes already waiting (the tail of an interrupted reply) are no handshake reply.
+    c_.env.port.readAll();
     return Wyslij_ramka(link::kHandshakeFrame);
 }
 
 bool Link::openPort()
 {
+    // Reopening would throw away bytes in transit and pulse DTR and RTS.
+    if (c_.env.port.isOpen())
+        return true;
     if (auto err = c_.env.port.open(c_.ComPort1.customBaudRate)) {
         // Leave the link down and the window usable, then report.
         rozlacz1Click();
-        c_.env.dialogs.error(*err);
+        c_.env.dialogs.error(portError(*err));
         return false;
     }
     return true;
@@ -142,7 +159,7 @@ void Link::rozlacz1Click()
     auto& w = c_.w;
     const bool generations = c_.variant().generations;
     if (generations) {
-        calls_.Ustaw_wersja("ver_2");
+        events_.Ustaw_wersja(Generation::ver_2);
         w.TabSheet10.tabVisible = false;
         if (w.StatusBar1.panels.size() > 1)
             w.StatusBar1.panels[1].ownerDrawn = true;
@@ -151,22 +168,18 @@ void Link::rozlacz1Click()
     const auto keptErrors = w.Actual_errors_Memo.lines;
 
     c_.env.port.close();
-    c_.Link_state.clear();
-    c_.Last_command = -1;
-    for (auto& slot : c_.Command_queue)
-        slot.clear();
-    c_.Retry_counter = 0;
-    c_.Expected_length = 0;
+    Link_state = LinkState::none;
+    Last_command = -1;
+    Command_queue.clear();
+    Retry_counter = 0;
+    Receive_buffer.clear();
     c_.Timer_Czekaj_na_odczyt->stop();
     c_.Timer_Count->stop();
 
     w.Polacz_switch.on = false;
 
-    c_.Receive_buffer.assign(500, 0);
-    const Bytes zeros = c_.Receive_buffer;
-    calls_.Pokaz_parametry(zeros);
-    c_.Receive_buffer.clear();
-    c_.Controller_generation.clear();
+    events_.Pokaz_parametry(Bytes(500, 0));
+    c_.Controller_generation = Generation::none;
 
     w.Error_Led.visible = false;
     for (auto* m : {&w.Odczyt1, &w.Zapis1, &w.Reset1}) {
@@ -187,7 +200,7 @@ void Link::rozlacz1Click()
     w.form.enabled = true;
     restoreColours();
     w.Actual_errors_Memo.lines = keptErrors;
-    calls_.linkDropped();
+    events_.linkDropped();
 }
 
 void Link::zmien_port_COM(MenuItem* item)
@@ -229,14 +242,14 @@ void Link::Polacz_switchStatusChanged(bool byUser)
 void Link::finishConnect()
 {
     auto& w = c_.w;
-    const Bytes block = c_.Receive_buffer;
-    calls_.Pokaz_ustawienia(block);
-    c_.Receive_buffer.clear();
-    c_.Link_state = "count";
+    const Bytes block = Receive_buffer.bytes();
+    events_.Pokaz_ustawienia(block);
+    Receive_buffer.clear();
+    Link_state = LinkState::count;
     w.Polacz_switch.on = true;
     w.Polacz_switch.textOn = c_.ComPort1.port + " - ON";
-    if (c_.variant().generations && !c_.Controller_generation.empty())
-        calls_.Ustaw_wersja(c_.Controller_generation);
+    if (c_.variant().generations && c_.Controller_generation != Generation::none)
+        events_.Ustaw_wersja(c_.Controller_generation);
     w.rezerwa_led_gora.flashing = true;
     w.Rezerwa_led_panel.flashing = true;
     for (auto* m : {&w.Odczyt1, &w.Zapis1, &w.Reset1}) {
@@ -252,10 +265,17 @@ void Link::finishConnect()
 
 void Link::dropWithError(const std::string& text)
 {
-    if (c_.Link_state.empty() && !c_.env.port.isOpen())
+    if (Link_state == LinkState::none && !c_.env.port.isOpen())
         return; // already down and reported
     rozlacz1Click();
-    c_.env.dialogs.error(text);
+    c_.env.dialogs.error(portError(text));
+}
+
+// The platform's text, led by the port's name so the technician knows what failed.
+std::string Link::portError(const std::string& text) const
+{
+    const std::string name = c_.env.port.portName();
+    return name.empty() ? text : name + ": " + text;
 }
 
 void Link::portFailed(const std::string& text) { dropWithError(text); }
@@ -285,36 +305,33 @@ void Link::ComPort1RxChar(int)
     const Bytes raw = c_.env.port.readAll();
     if (raw.empty())
         return; // an event without bytes changes nothing
-    c_.Expected_length = 0;
     const Bytes chunk = link::unscrambleChunk(raw);
-    const std::string& s = c_.Link_state;
-    if (s == "w_s_0")
+    switch (Link_state) {
+    case LinkState::w_s_0:
         receiveHandshakeStart(chunk);
-    else if (s == "w_s_count")
+        break;
+    case LinkState::w_s_count:
         receiveHandshakeRest(chunk);
-    else if (s == "read_count")
+        break;
+    case LinkState::read_count:
         receiveReplyStart(chunk);
-    else if (s == "read_count_1")
+        break;
+    case LinkState::read_count_1:
         receiveReplyRest(chunk);
-    else
+        break;
+    default:
         c_.Timer_Czekaj_na_odczyt->stop(); // dropped
+    }
 }
 
-// A buffer that can still reach its declared length. One that cannot (overlong,
-// declared below its own size, or not led by the head) no longer extends the wait,
-// so a chattering line still meets the reply timeout.
-bool Link::canStillComplete() const
-{
-    const auto& b = c_.Receive_buffer;
-    if (b.size() <= 3)
-        return true;
-    return b[0] == link::kHead && *link::declaredLength(b) > int(b.size());
-}
-
+// Only a buffer that can still reach its declared length extends the wait, so a
+// chattering line still meets the reply timeout.
 void Link::waitForMore()
 {
     auto& t = *c_.Timer_Czekaj_na_odczyt;
-    if (canStillComplete() || !t.running())
+    const bool canStillComplete =
+        Receive_buffer.status() == Status::needsMore || Receive_buffer.bytes().size() <= 3;
+    if (canStillComplete || !t.running())
         t.start();
 }
 
@@ -324,37 +341,32 @@ void Link::receiveHandshakeStart(const Bytes& chunk)
     // collected and the reply timer gives up with the no-controller message.
     if (chunk[0] != link::kHead && !connect(nullptr))
         return;
-    if (auto n = link::declaredLength(chunk))
-        c_.Expected_length = *n;
     if (c_.variant().generations && chunk.size() > 6 &&
         c_.w.StatusBar1.panels[0].text == kVersionUnjudged && !judgeFirmware(chunk, true))
         return;
-    append(c_.Receive_buffer, chunk);
-    c_.Link_state = "w_s_count";
+    Receive_buffer.add(chunk);
+    Link_state = LinkState::w_s_count;
     // A handshake reply that came whole in its first chunk is complete now.
     completeHandshakeIfWhole();
 }
 
 void Link::receiveHandshakeRest(const Bytes& chunk)
 {
-    auto& b = c_.Receive_buffer;
-    append(b, chunk);
-    if (b.size() > 3 && b[0] == link::kHead)
-        c_.Expected_length = *link::declaredLength(b);
+    Receive_buffer.add(chunk);
     completeHandshakeIfWhole();
 }
 
 void Link::completeHandshakeIfWhole()
 {
-    const auto& b = c_.Receive_buffer;
-    if (b.empty() || b[0] != link::kHead || int(b.size()) != c_.Expected_length) {
+    if (Receive_buffer.status() != Status::complete || !Receive_buffer.headed()) {
         waitForMore();
         return;
     }
     c_.Timer_Czekaj_na_odczyt->stop();
-    if (c_.w.StatusBar1.panels[0].text == kVersionUnjudged && !judgeFirmware(b, false))
+    if (c_.w.StatusBar1.panels[0].text == kVersionUnjudged &&
+        !judgeFirmware(Receive_buffer.bytes(), false))
         return;
-    c_.Link_state = "T_C_start";
+    Link_state = LinkState::T_C_start;
     c_.Timer_Count->start();
 }
 
@@ -369,8 +381,8 @@ bool Link::judgeFirmware(const Bytes& b, bool firstChunk)
         return false;
     }
     const std::string version = link::versionText(b[4], b[5], b[6]);
-    const std::string generation = link::generationOf(version);
-    const bool known = generations ? !generation.empty() : version == "3.7.7";
+    const Generation generation = link::generationOf(version);
+    const bool known = generations ? generation != Generation::none : version == "3.7.7";
     if (!known) {
         const bool tell = generations && firstChunk && link::checkByteMatches(b);
         // Down first, so nothing of this link runs beneath the message.
@@ -389,27 +401,20 @@ void Link::receiveReplyStart(const Bytes& chunk)
 {
     c_.Timer_Count->stop();
     const bool badHead = chunk[0] != link::kHead;
-    if (auto n = link::declaredLength(chunk))
-        c_.Expected_length = *n;
-    append(c_.Receive_buffer, chunk);
-    c_.Link_state = "read_count_1";
-    if (int(c_.Receive_buffer.size()) == c_.Expected_length)
+    Link_state = LinkState::read_count_1;
+    if (Receive_buffer.add(chunk) == Status::complete)
         completeReply();
     else
         waitForMore();
     // Shown once the chunk is stored, so chunks handled beneath the box keep their order.
-    if (badHead && !c_.Link_state.empty())
+    if (badHead && Link_state != LinkState::none)
         c_.env.dialogs.message("Init Error");
 }
 
 void Link::receiveReplyRest(const Bytes& chunk)
 {
     c_.Timer_Count->stop();
-    auto& b = c_.Receive_buffer;
-    append(b, chunk);
-    if (b.size() > 3 && b[0] == link::kHead)
-        c_.Expected_length = *link::declaredLength(b);
-    if (int(b.size()) == c_.Expected_length)
+    if (Receive_buffer.add(chunk) == Status::complete)
         completeReply();
     else
         waitForMore();
@@ -418,15 +423,14 @@ void Link::receiveReplyRest(const Bytes& chunk)
 void Link::completeReply()
 {
     c_.Timer_Czekaj_na_odczyt->stop();
-    c_.Link_state = "count";
-    auto& pending = c_.Command_queue[0];
-    if (!pending.empty() && link::echoes(c_.Receive_buffer, pending)) {
-        c_.Retry_counter = 0;
-        pending.clear();
+    Link_state = LinkState::count;
+    if (!Command_queue.pending().empty() &&
+        link::echoes(Receive_buffer.bytes(), Command_queue.pending())) {
+        Retry_counter = 0;
+        Command_queue.clearPending();
     }
-    if (!pending.empty() && --c_.Retry_counter == 0) {
-        rozlacz1Click();
-        c_.env.dialogs.message("Time out - Error1");
+    if (!Command_queue.pending().empty() && --Retry_counter == 0) {
+        timeOut();
         return;
     }
     c_.Timer_Count->start();
@@ -436,67 +440,60 @@ void Link::completeReply()
 
 void Link::Timer_CountTimer()
 {
-    auto& q = c_.Command_queue;
-    auto& buf = c_.Receive_buffer;
-    const bool idle = q[0].empty();
-    const bool counted = c_.Link_state == "count";
-    const int last = c_.Last_command;
+    auto& q = Command_queue;
+    const Bytes& buf = Receive_buffer.bytes();
+    const bool idle = q.pending().empty();
+    const bool counted = Link_state == LinkState::count;
+    const int last = Last_command;
 
     if (idle && counted && (last == link::kReadSettings || last == link::kFactoryReset)) {
         restoreColours();
         c_.w.form.enabled = true;
         leaveSlowMode();
         const Bytes block = buf;
-        calls_.Pokaz_ustawienia(block);
-        c_.Last_command = -1;
-        if (q[0].empty() && q[1].empty() && q[2] == link::kZapisMarker) {
-            q[2].clear();
-            calls_.Zapis1ClickNoSender();
+        events_.Pokaz_ustawienia(block);
+        Last_command = -1;
+        if (q.markerDue()) {
+            q.clearMarker();
+            events_.Zapis1ClickNoSender();
         }
-        buf.clear();
+        Receive_buffer.clear();
         return;
     }
     if (idle && counted && c_.variant().generations &&
         (last == link::kServiceWrite || last == link::kServiceRead)) {
-        calls_.Odczyt_serwis(link::serviceSlice(buf));
-        c_.Last_command = -1;
-        buf.clear();
+        events_.Odczyt_serwis(link::serviceSlice(buf));
+        Last_command = -1;
+        Receive_buffer.clear();
         return;
     }
     if (idle)
-        c_.Last_command = -1;
-    if (c_.Link_state == "T_C_start") {
+        Last_command = -1;
+    if (Link_state == LinkState::T_C_start) {
         finishConnect();
         return;
     }
 
     c_.Timer_Count->stop();
-    if (counted && q[0].empty()) {
+    if (counted && q.pending().empty()) {
         const Bytes frame = buf;
-        calls_.Pokaz_parametry(frame);
+        events_.Pokaz_parametry(frame);
     }
-    c_.Expected_length = 0;
-    buf.clear();
-    c_.Link_state = "read_count";
+    Receive_buffer.clear();
+    Link_state = LinkState::read_count;
 
-    if (q[0].empty()) {
+    if (q.pending().empty()) {
         // A save marker that reached the front missed its read-back (a command stood
         // before it); the settings it would save may no longer be the controller's,
         // so the save is dropped. The marker is never framed.
-        while (!q[1].empty() && q[1] == link::kZapisMarker) {
-            q[1] = std::move(q[2]);
-            q[2].clear();
-        }
+        q.dropMarkersAtFront();
     }
-    if (q[0].empty() && !q[1].empty()) {
-        const Bytes command = std::move(q[1]);
-        q[1] = std::move(q[2]);
-        q[2].clear();
-        c_.Retry_counter = 7;
-        Dodaj_rozkaz(command, {}, {});
+    if (q.pending().empty() && !q.next().empty()) {
+        const link::Slot command = q.takeNext();
+        Dodaj_rozkaz(7, command.command());
         return;
     }
-    if (!Wyslij_ramka(q[0].empty() ? link::kPollFrame : q[0]))
+    if (!Wyslij_ramka(q.pending().empty() ? link::kPollFrame : q.pending()))
         return;
     c_.Timer_Czekaj_na_odczyt->start();
 }
@@ -506,10 +503,10 @@ void Link::Timer_Czekaj_na_odczytTimer()
     c_.w.form.enabled = true;
     restoreColours();
     c_.Timer_Czekaj_na_odczyt->stop();
-    if (c_.Connect_attempts > 0 && handshaking(c_.Link_state) && !connect(nullptr))
+    if (Connect_attempts > 0 && handshaking(Link_state) && !connect(nullptr))
         return;
-    if (c_.Connect_attempts < 1 || !handshaking(c_.Link_state)) {
-        if (!c_.Link_state.empty() || c_.env.port.isOpen())
+    if (Connect_attempts < 1 || !handshaking(Link_state)) {
+        if (Link_state != LinkState::none || c_.env.port.isOpen())
             rozlacz1Click();
         c_.env.dialogs.message(c_.text(rows::NoController));
     }

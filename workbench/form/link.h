@@ -8,32 +8,37 @@
 //  - The user connects with polaczClick(&w.polacz), picks a port with
 //    zmien_port_COM(item), toggles Polacz_switch (Polacz_switchStatusChanged(true))
 //    and disconnects with rozlacz1Click(). polaczClick(nullptr) is the link's own retry.
-//  - Other concerns send with Dodaj_rozkaz(command, next, afterNext): set
-//    core.Retry_counter first (5 for a setting, 7 for a map write). The command goes
-//    out on the next tick, never at once. While the link is down (empty Link_state)
-//    commands are dropped, so offline edits never reach a later controller.
-//  - Decoded replies reach the other concerns through LinkCalls only.
+//  - Other concerns send with Dodaj_rozkaz(retries, command, next, afterNext): the
+//    retry budget is 5 for a setting, 7 for a map write. The command goes out on the
+//    next tick, never at once. While the link is down commands are dropped, so
+//    offline edits never reach a later controller. linkUp() says whether it is up.
+//  - Decoded replies reach the other concerns through LinkEvents only.
 //  - A platform failure of the open port goes to portFailed(text): the link drops and
 //    the text is shown.
 
 #include <string>
 
 #include "form/core.h"
-#include "form/link_calls.h"
+#include "form/link_events.h"
+#include "link/command_queue.h"
+#include "link/reply_assembler.h"
 
 namespace qiro {
 
 class Link {
 public:
-    Link(Core& c, LinkCalls& calls) : c_(c), calls_(calls) {}
+    Link(Core& c, LinkEvents& events) : c_(c), events_(events) {}
 
     // Scrambles and writes one request frame. False when the write failed; the link
     // is then down and the platform's text shown.
     bool Wyslij_ramka(const Bytes& frame);
-    void Dodaj_rozkaz(const Bytes& command, const Bytes& next = {}, const Bytes& afterNext = {});
+    // Queues a command with its retry budget; the next and after-next slots take
+    // what is given (an empty slot keeps what waits there).
+    void Dodaj_rozkaz(int retries, const Bytes& command, link::Slot next = {},
+                      link::Slot afterNext = {});
     // Puts a raw command straight into the next slot, replacing what it holds; a
     // following tick promotes it.
-    void queueNext(const Bytes& command) { c_.Command_queue[1] = command; }
+    void queueNext(const Bytes& command) { Command_queue.put(link::Slot(command), {}); }
 
     void polaczClick(Control* sender);
     void rozlacz1Click();
@@ -52,14 +57,26 @@ public:
     // The open port failed (read, write, device gone).
     void portFailed(const std::string& text);
 
+    // The state of a window just created: down, nothing queued, five handshakes.
+    void reset();
+
+    // Connected to a controller that has answered the handshake.
+    bool linkUp() const;
+    LinkState state() const { return Link_state; }
+    const link::CommandQueue& queue() const { return Command_queue; }
+    const Bytes& received() const { return Receive_buffer.bytes(); }
+    int retries() const { return Retry_counter; }
+    int lastCommand() const { return Last_command; }
+    int connectAttempts() const { return Connect_attempts; }
+
 private:
     // False when a platform failure stopped it (already reported).
     bool connect(Control* sender);
     bool openPort();
     void dropWithError(const std::string& text);
+    std::string portError(const std::string& text) const;
     void restoreColours();
     bool judgeFirmware(const Bytes& bytes, bool firstChunk);
-    bool canStillComplete() const;
     void waitForMore();
     void receiveHandshakeStart(const Bytes& chunk);
     void receiveHandshakeRest(const Bytes& chunk);
@@ -68,9 +85,17 @@ private:
     void receiveReplyRest(const Bytes& chunk);
     void completeReply();
     void finishConnect();
+    void timeOut();
 
     Core& c_;
-    LinkCalls& calls_;
+    LinkEvents& events_;
+
+    LinkState Link_state = LinkState::none;
+    link::ReplyAssembler Receive_buffer;
+    link::CommandQueue Command_queue;
+    int Retry_counter = 0;
+    int Last_command = -1;
+    int Connect_attempts = 0;
 };
 
 } // namespace qiro

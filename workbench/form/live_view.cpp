@@ -44,7 +44,10 @@ double readBack(const std::string& text, char sep, double fallback)
 
 } // namespace
 
-LiveView::LiveView(Core& c) : c_(c), w_(c.w) { design(); }
+LiveView::LiveView(Core& c, LiveViewEvents& events) : c_(c), w_(c.w), events_(events)
+{
+    design();
+}
 
 void LiveView::design()
 {
@@ -113,13 +116,13 @@ void LiveView::Pokaz_parametry(const Bytes& bytes)
     showEngine(f);
     showTimes(f);
     showTank(f);
-    if (feedOscilloscope)
-        feedOscilloscope();
+    // The followers run after the instruments and the error list; the frame may
+    // be shorter than the positions they read.
+    events_.feedOscilloscope();
     listErrors(f);
-    if (feedCurves)
-        feedCurves(f);
-    if (c_.Adaptation_step != -1 && recordAdaptationSamples)
-        recordAdaptationSamples(f);
+    events_.feedCurves(f);
+    if (c_.Adaptation_step != -1)
+        events_.recordAdaptationSamples(f);
 }
 
 void LiveView::showLambdas(const live::Frame& f)
@@ -198,7 +201,7 @@ void LiveView::showTimes(const live::Frame& f)
 
     if (!v.decode.corrections)
         return;
-    if (c_.Controller_generation == "ver_1")
+    if (c_.Controller_generation == Generation::ver_1)
         for (int i = 0; i < cylinders; ++i)
             if (w_.corrections[i]->value != 0)
                 w_.corrections[i]->setValue(0);

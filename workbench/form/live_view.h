@@ -3,12 +3,20 @@
 // and blinks the error banner; then feeds the oscilloscope, the curves and a
 // running adaptation. Writes controls only: it never queues a command.
 
-#include <functional>
-
 #include "codec/live_frame.h"
 #include "form/core.h"
 
 namespace qiro {
+
+// The concerns fed with every decoded frame.
+class LiveViewEvents {
+public:
+    virtual ~LiveViewEvents() = default;
+    virtual void feedOscilloscope() = 0;
+    virtual void feedCurves(const live::Frame& f) = 0;
+    // Only while an adaptation runs.
+    virtual void recordAdaptationSamples(const live::Frame& f) = 0;
+};
 
 class Handlers;
 
@@ -16,20 +24,13 @@ class LiveView {
 public:
     // The handlers of this concern's controls, for the view to dispatch to.
     void exposeHandlers(Handlers& h);
-    explicit LiveView(Core& c);
+    LiveView(Core& c, LiveViewEvents& events);
 
     void Pokaz_parametry(const Bytes& frame);
     // The radio of a cylinder labels the large petrol bar with that cylinder.
     void RadioButtonxClick(Control* sender);
     // The banner shows the Error page.
     void Error_LedClick(Control* sender);
-
-    // Filled in by the oscilloscope, the curves and the adaptation. Each runs on
-    // every decoded frame, after the instruments and the error list; the frame
-    // may be shorter than the positions it reads.
-    std::function<void()> feedOscilloscope;
-    std::function<void(const live::Frame&)> feedCurves;
-    std::function<void(const live::Frame&)> recordAdaptationSamples; // while one runs
 
 private:
     void design();
@@ -42,6 +43,7 @@ private:
 
     Core& c_;
     Window& w_;
+    LiveViewEvents& events_;
 };
 
 } // namespace qiro

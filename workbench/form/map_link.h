@@ -11,26 +11,23 @@ namespace qiro {
 
 class MapLink : public MapEditorLink {
   public:
-    MapLink(Core &c, Link &link, Commands &commands) : c_(c), link_(link), commands_(commands) {}
+    explicit MapLink(Link &link) : link_(link) {}
 
     bool queue(const Bytes &command, const Bytes &next, const Bytes &afterNext,
                int retries) override {
-        if (!commands_.linkUp())
+        if (!link_.linkUp())
             return false;
-        c_.Retry_counter = retries;
-        link_.Dodaj_rozkaz(command, next, afterNext);
+        link_.Dodaj_rozkaz(retries, command, next, afterNext);
         return true;
     }
-    bool awaitingEcho() const override { return !c_.Command_queue[0].empty(); }
+    bool awaitingEcho() const override { return !link_.queue().pending().empty(); }
     // No petrol curve is drawn until the curves concern reports one.
     bool curveReady() const override { return curveReady_ && curveReady_(); }
 
     std::function<bool()> curveReady_;
 
   private:
-    Core &c_;
     Link &link_;
-    Commands &commands_;
 };
 
 } // namespace qiro

@@ -20,6 +20,7 @@ constexpr int kRowSeconds = 133;
 constexpr int kRowDays = 134;
 
 constexpr Rgb kBlack{0, 0, 0};
+constexpr int kSettingRetries = 5;
 constexpr Rgb kRed{255, 0, 0};
 
 // Spin edits without an upper limit.
@@ -115,7 +116,7 @@ void Service::Odczyt_serwis(const Bytes &bytes) {
     showDate(w_.Data_Pierwsza_Pick, w_.Data_Pierwsza_time, b.firstAdaptation);
     showDate(w_.Data_Ostatnia_Pick, w_.Data_Ostatnia_time, b.lastAdaptation);
 
-    const bool connecting = c_.Link_state == "T_C_start";
+    const bool connecting = link_.state() == LinkState::T_C_start;
     if (connecting)
         showLastConnection(b.lastConnection);
     kept.lastConnection = readDateTime(b.lastConnection);
@@ -173,7 +174,6 @@ void Service::placeConnectWrite(const Service_block &b) {
     const Bytes partial = partialWrite(
         {*now, readDateTime(b.firstAdaptation), readDateTime(b.lastAdaptation), b.reminder});
     Kept_service_fields->duePoint = Kept_service_fields->storedDuePoint;
-    c_.Retry_counter = 5;
     link_.queueNext(partial);
 }
 
@@ -212,8 +212,7 @@ void Service::stampAdaptationDates() {
         w_.Data_Pierwsza_Pick.value = days;
         w_.Data_Pierwsza_time.text = time;
     }
-    c_.Retry_counter = 5;
-    link_.Dodaj_rozkaz(adaptationStartWrite());
+    link_.Dodaj_rozkaz(kSettingRetries, adaptationStartWrite());
 }
 
 void Service::exposeHandlers(Handlers &h) {
@@ -227,8 +226,7 @@ void Service::exposeHandlers(Handlers &h) {
 void Service::przelicznikChange() {
     if (!c_.variant().generations || !w_.Polacz_switch.on)
         return;
-    c_.Retry_counter = 5;
-    link_.Dodaj_rozkaz(kReadCommand);
+    link_.Dodaj_rozkaz(kSettingRetries, kReadCommand);
 }
 
 void Service::Ustaw_Click(Control *sender) {
@@ -249,8 +247,7 @@ void Service::Ustaw_Click(Control *sender) {
     f.firstAdaptation = units(w_.Data_Pierwsza_Pick);
     f.lastAdaptation = units(w_.Data_Ostatnia_Pick);
     f.reminder = sender != &w_.Kasuj_alarm_BitBtn;
-    c_.Retry_counter = 5;
-    link_.Dodaj_rozkaz(kReadCommand, partialWrite(f));
+    link_.Dodaj_rozkaz(kSettingRetries, kReadCommand, partialWrite(f));
 }
 
 bool Service::setShown(SpinEdit &spin, double value) {

@@ -75,7 +75,11 @@ void set(SpinEdit& s, std::optional<double> v)
 
 } // namespace
 
-SettingsView::SettingsView(Core& c) : c_(c), w_(c.w) { design(); }
+SettingsView::SettingsView(Core& c, SettingsViewEvents& events)
+    : c_(c), w_(c.w), events_(events)
+{
+    design();
+}
 
 void SettingsView::design()
 {
@@ -163,7 +167,7 @@ void SettingsView::design()
 
 bool SettingsView::secondGeneration() const
 {
-    return c_.variant().generations && c_.Controller_generation == "ver_2";
+    return c_.variant().generations && c_.Controller_generation == Generation::ver_2;
 }
 
 void SettingsView::Pokaz_ustawienia(const Bytes& block)
@@ -278,8 +282,8 @@ void SettingsView::showNumbers(const Block& b)
     set(w_.RPM_Prog_przel, times(b.at(settings::kRpmToGas), 100));
 
     // Without a generation a two-generation build cannot tell where the delay lies.
-    const bool known = !c_.variant().generations || c_.Controller_generation == "ver_1" ||
-                       c_.Controller_generation == "ver_2";
+    const bool known =
+        !c_.variant().generations || c_.Controller_generation != Generation::none;
     if (known) {
         // The generation's limit first: at the first connect the pages still
         // carry the window's 60 s, which would cut a longer delay.
@@ -389,8 +393,8 @@ void SettingsView::loadMap(const Block& b)
             any = true;
         }
     }
-    if (any && Rysuj_mape)
-        Rysuj_mape("");
+    if (any)
+        events_.Rysuj_mape("");
 }
 
 void SettingsView::handOverService(const Block& b)
@@ -402,8 +406,7 @@ void SettingsView::handOverService(const Block& b)
             service.push_back(*v);
     if (auto v = b.at(settings::kServiceReminder))
         service.push_back(*v);
-    if (Odczyt_serwis)
-        Odczyt_serwis(service);
+    events_.Odczyt_serwis(service);
 }
 
 // Shown only for a second-generation controller.
@@ -417,11 +420,11 @@ std::vector<Control*> SettingsView::secondGenerationControls() const
             static_cast<Control*>(&w_.Panel_korekta)};
 }
 
-void SettingsView::Ustaw_wersja(const std::string& g)
+void SettingsView::Ustaw_wersja(Generation g)
 {
-    if (!c_.variant().generations || (g != "ver_1" && g != "ver_2"))
+    if (!c_.variant().generations || g == Generation::none)
         return;
-    const bool second = g == "ver_2";
+    const bool second = g == Generation::ver_2;
     for (Control* c : secondGenerationControls())
         c->visible = second;
     if (w_.StatusBar1.panels.size() > 1)
@@ -437,23 +440,22 @@ void SettingsView::Ustaw_wersja(const std::string& g)
     w_.T_przel_to_LPG.setMax(switchDelayMax(second));
 }
 
-void SettingsView::Sel_cylChange()
+std::optional<std::uint8_t> SettingsView::Sel_cylChange()
 {
     auto& block = c_.Settings_block;
     if (!c_.env.port.isOpen() || block.size() <= 10)
-        return;
+        return std::nullopt;
     const int item = w_.Sel_cyl.itemIndex;
     if (item < 0 || item >= 5)
-        return;
+        return std::nullopt;
     const auto code = std::uint8_t(settings::kCylinderCodes[item]);
-    if (sendCylinderCount)
-        sendCylinderCount(code);
     // A block too short to hold the count keeps its bytes.
     if (block.size() > settings::kCylinderCode) {
         block[settings::kCylinderCode] = code;
         block[settings::kActiveInjectors] = settings::kCylinderMasks[item];
     }
     Pokaz_ustawienia();
+    return code;
 }
 
 void showEngineTypeAxis(Window& w, const Variant& v)

@@ -5,7 +5,7 @@
 // never queues a command.
 
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,26 +17,29 @@ namespace settings {
 class Block;
 }
 
+// What the settings view hands on to the concerns that follow it.
+class SettingsViewEvents {
+public:
+    virtual ~SettingsViewEvents() = default;
+    // The service concern takes the 65 service bytes (fewer from a short block).
+    virtual void Odczyt_serwis(const Bytes& service) = 0;
+    // Redraws the correction map in every editor ("" after a decode).
+    virtual void Rysuj_mape(std::string_view kind) = 0;
+};
+
 class SettingsView {
 public:
-    explicit SettingsView(Core& c);
+    SettingsView(Core& c, SettingsViewEvents& events);
 
     // Keeps the block as the current Settings_block, then shows it.
     void Pokaz_ustawienia(const Bytes& block);
     // Shows the current Settings_block.
     void Pokaz_ustawienia();
-    // "ver_1" or "ver_2"; any other text changes nothing.
-    void Ustaw_wersja(const std::string& generation);
+    // ver_1 or ver_2; none changes nothing.
+    void Ustaw_wersja(Generation generation);
     // The user chose a cylinder count: the block takes the new count and mask
-    // locally and is shown again.
-    void Sel_cylChange();
-
-    // The service concern takes the 65 service bytes (fewer from a short block).
-    std::function<void(const Bytes&)> Odczyt_serwis;
-    // Queues the cylinder-count command for Sel_cylChange (command 0x1B and its code).
-    std::function<void(std::uint8_t code)> sendCylinderCount;
-    // The map concern's redraw, called with an empty kind (full) after a decode.
-    std::function<void(std::string_view kind)> Rysuj_mape;
+    // locally and is shown again. Returns the count's code for the controller.
+    std::optional<std::uint8_t> Sel_cylChange();
 
 private:
     std::vector<Control*> secondGenerationControls() const;
@@ -55,6 +58,7 @@ private:
 
     Core& c_;
     Window& w_;
+    SettingsViewEvents& events_;
 };
 
 // The map charts' "MAP [kPa]" axis follows the engine type: 256 turbo, else 100.

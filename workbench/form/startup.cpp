@@ -45,22 +45,17 @@ bool Startup::smallScreen() const
 
 void Startup::FormCreate()
 {
-    if (c_.variant().mapGrid && initKnotEditor)
-        initKnotEditor();
+    if (c_.variant().mapGrid)
+        events_.initKnotEditor();
     if (smallScreen())
         c_.w.form.minimizeIcon = false;
 
-    for (auto& slot : c_.Command_queue)
-        slot.clear();
-    c_.Link_state.clear();
-    c_.Receive_buffer.clear();
+    link_.reset();
     c_.Adaptation_step = -1;
-    c_.Last_command = -1;
 
     buildPortMenu();
 
     c_.env.port.close();
-    c_.Connect_attempts = 5;
 
     loadPortSettings();
     for (auto* item : c_.w.PortCOMMenu.items)
@@ -165,7 +160,7 @@ void Startup::FormClose()
     c_.Timer_Czekaj_na_odczyt->stop();
     c_.Timer_Count->stop();
     c_.env.port.close();
-    disconnect_();
+    link_.rozlacz1Click();
 }
 
 void Startup::Exit1Click() { c_.w.form.closeRequested = true; }
@@ -180,15 +175,15 @@ Label* Startup::linkLabels(std::size_t i) const
 void Startup::QIRO_Linl_labelClick(Control* sender)
 {
     auto& w = c_.w;
-    const bool oldest = c_.variant().table == TableLayout::Old;
+    const bool ownNumbering = c_.variant().table == TableLayout::Rows121;
     int row = -1;
     if (sender == &w.QIRO_Linl_label)
-        row = oldest ? 121 : 139;
-    else if (sender == &w.QIRO_Linl_new_label && !oldest)
+        row = ownNumbering ? 121 : 139;
+    else if (sender == &w.QIRO_Linl_new_label && !ownNumbering)
         row = 140;
     else if (sender == &w.Label23)
-        row = oldest ? 122 : 141;
-    else if (sender == &w.Label45 && !oldest)
+        row = ownNumbering ? 122 : 141;
+    else if (sender == &w.Label45 && !ownNumbering)
         row = 143;
     if (row >= 0)
         c_.env.shell.open(c_.text(row));

@@ -1,21 +1,28 @@
 #pragma once
 // Creating, painting and closing the main window; the Info tab's links.
 
-#include <functional>
-
 #include "form/core.h"
 #include "form/languages.h"
+#include "form/link.h"
 
 namespace qiro {
 
 class Handlers;
 
+// What start-up asks of the other concerns.
+class StartupEvents {
+public:
+    virtual ~StartupEvents() = default;
+    // FormCreate's first step: the knot editor's initial state.
+    virtual void initKnotEditor() = 0;
+};
+
 class Startup {
 public:
     // The handlers of this concern's controls, for the view to dispatch to.
     void exposeHandlers(Handlers& h);
-    Startup(Core& c, Languages& lang, std::function<void()> disconnect)
-        : c_(c), lang_(lang), disconnect_(std::move(disconnect))
+    Startup(Core& c, Languages& lang, Link& link, StartupEvents& events)
+        : c_(c), lang_(lang), link_(link), events_(events)
     {
     }
 
@@ -29,9 +36,6 @@ public:
 
     bool smallScreen() const;
 
-    // FormCreate's first step: the knot editor's initial state.
-    std::function<void()> initKnotEditor;
-
 private:
     void buildPortMenu();
     void loadPortSettings();
@@ -41,7 +45,8 @@ private:
 
     Core& c_;
     Languages& lang_;
-    std::function<void()> disconnect_;
+    Link& link_;
+    StartupEvents& events_;
 };
 
 } // namespace qiro

@@ -2,23 +2,73 @@
 
 namespace qiro {
 
-TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts, LaunchEnv* launch)
-    : core(v, env, texts), w(core.w), languages(core), startup(core, languages, [this] {
-          rozlacz1Click();
-      }),
-      link(core, *this), settingsView(core), liveView(core),
-      commands(core, link, settingsView), calibration(core, commands),
-      mapLink(core, link, commands), mapEditors(core, mapLink),
-      launcher(core, v.calculator ? launch : nullptr), oscilloscope(core), curves(core),
-      adaptation(core, link, commands, *this), service(core, link), dataFile(core, link)
-{
-    settingsView.Rysuj_mape = [this](std::string_view kind) { mapEditors.Rysuj_mape(kind); };
-    startup.initKnotEditor = [this] { mapEditors.initialState(); };
-    liveView.feedOscilloscope = [this] { oscilloscope.feed(); };
-    liveView.feedCurves = [this](const live::Frame& f) { curves.feed(f); };
-    liveView.recordAdaptationSamples = [this](const live::Frame& f) { adaptation.record(f); };
-    settingsView.Odczyt_serwis = [this](const Bytes& service) { Odczyt_serwis(service); };
+// Every event one concern raises for the others, routed here and nowhere else.
+class TQIRO::Events final : public LinkEvents,
+                            public SettingsViewEvents,
+                            public LiveViewEvents,
+                            public StartupEvents,
+                            public AdaptationPeers {
+public:
+    explicit Events(TQIRO& q) : q_(q) {}
 
+    // From the link
+    void Pokaz_ustawienia(const Bytes& block) override { q_.settingsView.Pokaz_ustawienia(block); }
+    void Odczyt_serwis(const Bytes& block) override { q_.service.Odczyt_serwis(block); }
+    void Pokaz_parametry(const Bytes& frame) override { q_.liveView.Pokaz_parametry(frame); }
+    void Ustaw_wersja(Generation g) override { q_.settingsView.Ustaw_wersja(g); }
+    void Zapis1ClickNoSender() override { q_.dataFile.Zapis1Click(nullptr); }
+    Bytes completeServiceWrite(const Bytes& raw) override
+    {
+        return q_.service.completeServiceWrite(raw);
+    }
+    void clearOscilloscopeChannels() override { q_.oscilloscope.clearLambdaPairs(); }
+    void linkDropped() override { q_.adaptation.linkDropped(); }
+
+    // From the settings view
+    void Rysuj_mape(std::string_view kind) override { q_.mapEditors.Rysuj_mape(kind); }
+
+    // From the live view
+    void feedOscilloscope() override { q_.oscilloscope.feed(); }
+    void feedCurves(const live::Frame& f) override { q_.curves.feed(f); }
+    void recordAdaptationSamples(const live::Frame& f) override { q_.adaptation.record(f); }
+
+    // From start-up
+    void initKnotEditor() override { q_.mapEditors.initialState(); }
+
+    // From the adaptation
+    void stampAdaptationDates() override { q_.service.stampAdaptationDates(); }
+    void przelicznikChange() override { q_.service.przelicznikChange(); }
+    int correctionMapValue(int mapIndex) const override
+    {
+        const auto& map = q_.core.Correction_map;
+        if (mapIndex < 1 || mapIndex > int(map.size()))
+            return 0;
+        return map[std::size_t(mapIndex - 1)].value;
+    }
+
+private:
+    TQIRO& q_;
+};
+
+TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts, LaunchEnv* launch)
+    : TQIRO(v, env, texts, nullptr, launch)
+{
+}
+
+TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts, LinkEvents& linkEvents)
+    : TQIRO(v, env, texts, &linkEvents, nullptr)
+{
+}
+
+TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts, LinkEvents* linkEvents,
+             LaunchEnv* launch)
+    : events_(std::make_unique<Events>(*this)), core(v, env, texts), w(core.w), languages(core),
+      link(core, linkEvents ? *linkEvents : *events_), startup(core, languages, link, *events_),
+      settingsView(core, *events_), liveView(core, *events_), commands(core, link, settingsView),
+      calibration(core, commands), mapLink(link), mapEditors(core, mapLink),
+      launcher(core, v.calculator ? launch : nullptr), oscilloscope(core), curves(core),
+      adaptation(core, link, commands, *events_), service(core, link), dataFile(core, link)
+{
     core.Timer_Count->setCallback([this] { link.Timer_CountTimer(); });
     core.Timer_Czekaj_na_odczyt->setCallback([this] { link.Timer_Czekaj_na_odczytTimer(); });
     env.port.setReceiveHandler([this](int count) { link.ComPort1RxChar(count); });
@@ -34,33 +84,9 @@ TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts, LaunchEnv* la
         w.StatusBar1.panels[1].text = " Ostatnie połączenie z PC : ";
 }
 
-TQIRO::~TQIRO() { core.env.port.setReceiveHandler({}); }
-
-void TQIRO::rozlacz1Click() { link.rozlacz1Click(); }
-
-} // namespace qiro
-
-namespace qiro {
-
-// Filled in by the settings, live-data, service and file concerns.
-void TQIRO::Pokaz_ustawienia(const Bytes& block) { settingsView.Pokaz_ustawienia(block); }
-void TQIRO::Odczyt_serwis(const Bytes& block) { service.Odczyt_serwis(block); }
-void TQIRO::Pokaz_parametry(const Bytes& frame) { liveView.Pokaz_parametry(frame); }
-void TQIRO::Ustaw_wersja(const std::string& generation) { settingsView.Ustaw_wersja(generation); }
-void TQIRO::Zapis1ClickNoSender() { dataFile.Zapis1Click(nullptr); }
-Bytes TQIRO::completeServiceWrite(const Bytes& raw) { return service.completeServiceWrite(raw); }
-
-void TQIRO::clearOscilloscopeChannels() { oscilloscope.clearLambdaPairs(); }
-void TQIRO::linkDropped() { adaptation.linkDropped(); }
-
-void TQIRO::stampAdaptationDates() { service.stampAdaptationDates(); }
-void TQIRO::przelicznikChange() { service.przelicznikChange(); }
-
-int TQIRO::correctionMapValue(int mapIndex) const
+TQIRO::~TQIRO()
 {
-    if (mapIndex < 1 || mapIndex > int(core.Correction_map.size()))
-        return 0;
-    return core.Correction_map[std::size_t(mapIndex - 1)].value;
+    core.env.port.setReceiveHandler({});
 }
 
 } // namespace qiro

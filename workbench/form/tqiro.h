@@ -1,5 +1,7 @@
 #pragma once
-// The main window: its state and every concern's handlers.
+// The main window: builds every concern and wires them in one place.
+
+#include <memory>
 
 #include "form/adaptation.h"
 #include "form/calibration.h"
@@ -10,7 +12,7 @@
 #include "form/languages.h"
 #include "form/launcher.h"
 #include "form/link.h"
-#include "form/link_calls.h"
+#include "form/link_events.h"
 #include "form/live_view.h"
 #include "form/map_editors.h"
 #include "form/map_link.h"
@@ -23,20 +25,31 @@ namespace qiro {
 
 class Handlers;
 
-class TQIRO : public LinkCalls, public AdaptationPeers {
+class TQIRO {
 public:
-    // Every concern's handlers of its controls, for the view to dispatch to.
-    void exposeHandlers(Handlers& h);
     TQIRO(const Variant& v, Env& env, const SourceTable& texts, LaunchEnv* launch = nullptr);
-    ~TQIRO() override;
+    // With linkEvents in place of the concerns behind the link (a test's recorder).
+    TQIRO(const Variant& v, Env& env, const SourceTable& texts, LinkEvents& linkEvents);
+    ~TQIRO();
     TQIRO(const TQIRO&) = delete;
     TQIRO& operator=(const TQIRO&) = delete;
 
+    // Every concern's handlers of its controls, for the view to dispatch to.
+    void exposeHandlers(Handlers& h);
+
+private:
+    TQIRO(const Variant& v, Env& env, const SourceTable& texts, LinkEvents* linkEvents,
+          LaunchEnv* launch);
+    // What one concern tells the others; defined with the wiring.
+    class Events;
+    std::unique_ptr<Events> events_;
+
+public:
     Core core;
     Window& w;
     Languages languages;
-    Startup startup;
     Link link;
+    Startup startup;
     SettingsView settingsView;
     LiveView liveView;
     Commands commands;
@@ -49,23 +62,6 @@ public:
     Adaptation adaptation;
     Service service;
     DataFile dataFile;
-
-    void rozlacz1Click();
-
-    // What the link hands to the other concerns.
-    void Pokaz_ustawienia(const Bytes& settingsBlock) override;
-    void Odczyt_serwis(const Bytes& service) override;
-    void Pokaz_parametry(const Bytes& liveFrame) override;
-    void Ustaw_wersja(const std::string& generation) override;
-    void Zapis1ClickNoSender() override;
-    Bytes completeServiceWrite(const Bytes& raw) override;
-    void clearOscilloscopeChannels() override;
-    void linkDropped() override;
-
-    // What the adaptation asks of the service page and the map.
-    void stampAdaptationDates() override;
-    void przelicznikChange() override;
-    int correctionMapValue(int mapIndex) const override;
 };
 
 } // namespace qiro

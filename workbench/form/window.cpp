@@ -9,8 +9,9 @@ Window::Window(const Variant& v)
     form.caption = std::string(v.caption);
     form.width = v.width;
     form.height = v.height;
-    form.centered = v.smallScreenHandling; // the oldest build keeps its designed position
-    // Only the oldest build keeps the default border icons, minimise included.
+    form.centered = v.centred;
+    // Only the build without small-screen handling keeps the default border
+    // icons, minimise included.
     form.minimizeIcon = !v.smallScreenHandling;
 
     // Pages in the build's order; pages of other builds are absent.
@@ -104,17 +105,17 @@ Window::Window(const Variant& v)
     TypB.caption = "Typ 2";
     TypS.caption = "Typ 3";
     MAPGrid.present = v.mapGrid;
-    const bool oldest = v.table == TableLayout::Old;
+    // The OBD page's own controls.
     for (auto* c : {static_cast<Control*>(&ParametryOBD2), static_cast<Control*>(&Label26),
                     static_cast<Control*>(&GroupBox20),
                     static_cast<Control*>(&GroupBox21), static_cast<Control*>(&Label25)})
-        c->present = oldest;
+        c->present = TabSheet6.present;
     Instrument* perCylinder[] = {&Skala_PB_time1, &Skala_PB_time2, &Skala_PB_time3,
                                  &Skala_PB_time4, &Skala_PB_time5, &Skala_PB_time6,
                                  &Skala_PB_time7, &Skala_PB_time8};
     for (int i = 0; i < 8; ++i)
         perCylinder[i]->present = i < v.cylinders;
-    Skala_PB_time.present = !oldest;
+    Skala_PB_time.present = v.decode.summaryPetrolBar;
     for (int i = 0; i < 8; ++i)
         cylinderLeds[i]->present = i < v.cylinders;
     for (auto* c : {static_cast<Control*>(&Panel_korekta), static_cast<Control*>(&Korekcja_box),
@@ -128,7 +129,7 @@ Window::Window(const Variant& v)
                     static_cast<Control*>(&godz_Label),
                     static_cast<Control*>(&Kasuj_alarm_BitBtn), static_cast<Control*>(&BitBtn1a),
                     static_cast<Control*>(&BitBtn2a)})
-        c->present = !oldest;
+        c->present = v.generations;
 }
 
 std::vector<Control*> Window::presentControls() const

@@ -9,13 +9,13 @@ std::string versionText(std::uint8_t major, std::uint8_t minor, std::uint8_t pat
     return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
 }
 
-std::string generationOf(const std::string& version)
+Generation generationOf(const std::string& version)
 {
     if (version == "3.7.7")
-        return "ver_1";
+        return Generation::ver_1;
     if (version == "5.9.11")
-        return "ver_2";
-    return {};
+        return Generation::ver_2;
+    return Generation::none;
 }
 
 std::string statusVersion(std::uint8_t major, std::uint8_t minor, std::uint8_t patch,

@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "link/link_state.h"
+
 namespace qiro::link {
 
 // "3.7.7": the three bytes in decimal, joined by dots.
 std::string versionText(std::uint8_t major, std::uint8_t minor, std::uint8_t patch);
 
-// "ver_1" for 3.7.7, "ver_2" for 5.9.11, empty for any other version.
-std::string generationOf(const std::string& version);
+// ver_1 for 3.7.7, ver_2 for 5.9.11, none for any other version.
+Generation generationOf(const std::string& version);
 
 // What status panel 0 shows after "QIRO ver. ": 3.07.07. The oldest build shows
 // minor and patch as two hexadecimal digits instead.

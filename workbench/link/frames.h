@@ -24,10 +24,6 @@ inline constexpr std::uint8_t kServiceRead = 0x4E;  // 'N'
 inline const Bytes kHandshakeFrame{0xAA, 0x66, 0x01, 0x11};
 inline const Bytes kPollFrame{0xAA, 0x55, 0x01, 0x00};
 
-// Marker in the after-next slot: write the data file once the read-back is decoded.
-// Never a command for the controller.
-inline const Bytes kZapisMarker{'Z', 'A', 'P', 'I', 'S'};
-
 // 8-bit sum of every byte.
 std::uint8_t sum8(const Bytes& bytes);
 

@@ -5,34 +5,15 @@
 #include <span>
 #include <string_view>
 
+#include "codec/table_layout.h"
+
 namespace qiro {
-
-struct LanguageDef {
-    std::string_view item;   // language menu item, also the stored name
-    std::string_view caption;
-    std::string_view flag;   // flag button on the Info tab
-    int sourceColumn;        // column in the shipped table: 1 de .. 8 el
-};
-
-inline constexpr LanguageDef kAllLanguages[] = {
-    {"NiemieckiDE", "Deutsch", "GNiemieckiDE", 1}, {"AngielskiGB", "English", "GAngielskiGB", 2},
-    {"PolskiPL", "Polski", "GPolskiPL", 3},        {"Russian", "Russian", "GRussian", 4},
-    {"Ceski", "Ceski", "GCeski", 5},               {"Turkish", "Turkish", "GTurkish", 6},
-    {"Thai", "Thai", "GThai", 7},                  {"Greek", "Greek", "GGreek", 8},
-};
 
 struct TabDef {
     std::string_view name;
     std::string_view caption;
     bool shown;
     bool enabled = true;
-};
-
-// How the translation table of a build is numbered.
-enum class TableLayout {
-    Full,     // 159 rows
-    Rows145,  // rows 0..144
-    Old,      // the oldest build: 121 text rows and 3 link rows, numbered on their own
 };
 
 // A code byte of the settings block and the item that shows it.
@@ -56,6 +37,7 @@ struct DecodeProfile {
     bool ownLogWalk;         // the oldest build's listing of the registered-error log
     double gasTimeLowWeight; // ms per unit of the gas time's low byte
     bool secondGasBar;       // Skala_LPG_time1
+    bool summaryPetrolBar;   // Skala_PB_time, the petrol time of every cylinder in one bar
 };
 
 namespace variant_data {
@@ -82,25 +64,77 @@ inline constexpr CodedItem kInjectors105[] = {
     {1, "Matrix "},           {6, "BRC"},               {7, "Keihin"},
 };
 inline constexpr DecodeProfile kDecode400{
-    kLevelSensors, kTempSensors, kTempSensors, kInjectors400, true, true, true, true, true,
-    false, false, 0.001, false};
+    .levelSensors = kLevelSensors,
+    .reducerSensors = kTempSensors,
+    .gasSensors = kTempSensors,
+    .injectors = kInjectors400,
+    .petrolLimits = true,
+    .corrections = true,
+    .fullGroupBox = true,
+    .petrolMapLock = true,
+    .secondMapChart = true,
+    .largeBarsShown = false,
+    .ownLogWalk = false,
+    .gasTimeLowWeight = 0.001,
+    .secondGasBar = false,
+    .summaryPetrolBar = true,
+};
 inline constexpr DecodeProfile kDecode301{
-    std::span<const CodedItem>(kLevelSensors, 4), kTempSensors, kTempSensors, kInjectors301,
-    true, true, true, true, true, true, false, 0.001, false};
+    .levelSensors = std::span<const CodedItem>(kLevelSensors, 4),
+    .reducerSensors = kTempSensors,
+    .gasSensors = kTempSensors,
+    .injectors = kInjectors301,
+    .petrolLimits = true,
+    .corrections = true,
+    .fullGroupBox = true,
+    .petrolMapLock = true,
+    .secondMapChart = true,
+    .largeBarsShown = true,
+    .ownLogWalk = false,
+    .gasTimeLowWeight = 0.001,
+    .secondGasBar = false,
+    .summaryPetrolBar = true,
+};
 inline constexpr DecodeProfile kDecode303{
-    std::span<const CodedItem>(kLevelSensors, 4), kTempSensors, kTempSensors, kInjectors400,
-    true, true, true, true, true, true, false, 0.001, false};
+    .levelSensors = std::span<const CodedItem>(kLevelSensors, 4),
+    .reducerSensors = kTempSensors,
+    .gasSensors = kTempSensors,
+    .injectors = kInjectors400,
+    .petrolLimits = true,
+    .corrections = true,
+    .fullGroupBox = true,
+    .petrolMapLock = true,
+    .secondMapChart = true,
+    .largeBarsShown = true,
+    .ownLogWalk = false,
+    .gasTimeLowWeight = 0.001,
+    .secondGasBar = false,
+    .summaryPetrolBar = true,
+};
 inline constexpr DecodeProfile kDecode105{
-    std::span<const CodedItem>(kLevelSensors, 2), kReducerSensors105, kGasSensors105,
-    kInjectors105, false, false, false, false, false, true, true, 0.00128, true};
+    .levelSensors = std::span<const CodedItem>(kLevelSensors, 2),
+    .reducerSensors = kReducerSensors105,
+    .gasSensors = kGasSensors105,
+    .injectors = kInjectors105,
+    .petrolLimits = false,
+    .corrections = false,
+    .fullGroupBox = false,
+    .petrolMapLock = false,
+    .secondMapChart = false,
+    .largeBarsShown = true,
+    .ownLogWalk = true,
+    .gasTimeLowWeight = 0.00128,
+    .secondGasBar = true,
+    .summaryPetrolBar = false,
+};
 } // namespace variant_data
 
 struct Variant {
     std::string_view program;   // file name of the program
     std::string_view caption;   // main window caption
     int width, height;
+    bool centred;               // placed in the screen's centre at start, else where designed
     bool smallScreenHandling;   // at most 800 px wide: no minimise, pinned to 3,0, taskbar hidden
-    bool trimPortNames;         // port names trimmed when the menu is built
     bool portSelectionBox;      // hidden port box feeds the port menu
     std::span<const TabDef> tabs;
     int statusPanels;
@@ -112,9 +146,10 @@ struct Variant {
     bool calculator;
     bool dialSettings;          // dials and sliders instead of spin edits
     int cylinders;              // LEDs and bars on the panel
-    // The controller reports its generation ("ver_1"/"ver_2"): firmware judged on the
+    // The controller reports its generation (ver_1/ver_2): firmware judged on the
     // first chunk of every connect, the Serwis tab and status panel 1 follow the link,
-    // and 'M'/'N' carry the service block. The oldest build has none of it.
+    // 'M'/'N' carry the service block and the service counters are shown. The
+    // oldest build has none of it.
     bool generations = true;
     DecodeProfile decode = variant_data::kDecode400;
 };
@@ -145,23 +180,91 @@ inline constexpr TabDef kTabs105[] = {
 } // namespace variant_data
 
 inline constexpr Variant kVariant400{
-    "QIRO", " ver. 4.00", 1020, 745, true, true, false, variant_data::kTabs400, 2, 190, 4,
-    std::span<const LanguageDef>(kAllLanguages, 8), TableLayout::Full, true, true, false, 6,
-    true, variant_data::kDecode400};
+    .program = "QIRO",
+    .caption = " ver. 4.00",
+    .width = 1020,
+    .height = 745,
+    .centred = true,
+    .smallScreenHandling = true,
+    .portSelectionBox = false,
+    .tabs = variant_data::kTabs400,
+    .statusPanels = 2,
+    .statusPanel0Width = 190,
+    .linkLabels = 4,
+    .languages = std::span<const LanguageDef>(kAllLanguages, 8),
+    .table = TableLayout::Full,
+    .mapGrid = true,
+    .calculator = true,
+    .dialSettings = false,
+    .cylinders = 6,
+    .generations = true,
+    .decode = variant_data::kDecode400,
+};
 
 inline constexpr Variant kVariant301{
-    "QIRO-3.01", " ver. 3.01", 795, 590, true, false, true, variant_data::kTabs30x, 2, 190, 4,
-    std::span<const LanguageDef>(kAllLanguages, 7), TableLayout::Rows145, true, false, true, 8,
-    true, variant_data::kDecode301};
+    .program = "QIRO-3.01",
+    .caption = " ver. 3.01",
+    .width = 795,
+    .height = 590,
+    .centred = true,
+    .smallScreenHandling = true,
+    .portSelectionBox = true,
+    .tabs = variant_data::kTabs30x,
+    .statusPanels = 2,
+    .statusPanel0Width = 190,
+    .linkLabels = 4,
+    .languages = std::span<const LanguageDef>(kAllLanguages, 7),
+    .table = TableLayout::Rows145,
+    .mapGrid = true,
+    .calculator = false,
+    .dialSettings = true,
+    .cylinders = 8,
+    .generations = true,
+    .decode = variant_data::kDecode301,
+};
 
 inline constexpr Variant kVariant303{
-    "QIRO-3.03", " ver. 3.03", 795, 590, true, true, false, variant_data::kTabs30x, 2, 190, 4,
-    std::span<const LanguageDef>(kAllLanguages, 8), TableLayout::Rows145, true, false, true, 8,
-    true, variant_data::kDecode303};
+    .program = "QIRO-3.03",
+    .caption = " ver. 3.03",
+    .width = 795,
+    .height = 590,
+    .centred = true,
+    .smallScreenHandling = true,
+    .portSelectionBox = false,
+    .tabs = variant_data::kTabs30x,
+    .statusPanels = 2,
+    .statusPanel0Width = 190,
+    .linkLabels = 4,
+    .languages = std::span<const LanguageDef>(kAllLanguages, 8),
+    .table = TableLayout::Rows145,
+    .mapGrid = true,
+    .calculator = false,
+    .dialSettings = true,
+    .cylinders = 8,
+    .generations = true,
+    .decode = variant_data::kDecode303,
+};
 
 inline constexpr Variant kVariant105{
-    "QIRO-1.05", " ver. 1.05", 792, 605, false, false, true, variant_data::kTabs105, 1, 50, 2,
-    std::span<const LanguageDef>(kAllLanguages, 5), TableLayout::Old, false, false, true, 8,
-    false, variant_data::kDecode105};
+    .program = "QIRO-1.05",
+    .caption = " ver. 1.05",
+    .width = 792,
+    .height = 605,
+    .centred = false,
+    .smallScreenHandling = false,
+    .portSelectionBox = true,
+    .tabs = variant_data::kTabs105,
+    .statusPanels = 1,
+    .statusPanel0Width = 50,
+    .linkLabels = 2,
+    .languages = std::span<const LanguageDef>(kAllLanguages, 5),
+    .table = TableLayout::Rows121,
+    .mapGrid = false,
+    .calculator = false,
+    .dialSettings = true,
+    .cylinders = 8,
+    .generations = false,
+    .decode = variant_data::kDecode105,
+};
 
 } // namespace qiro

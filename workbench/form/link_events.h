@@ -1,23 +1,21 @@
 #pragma once
-// What the link calls in the window's other concerns: the decoders and the
-// few controls it touches beyond its own.
-
-#include <string>
+// What the link tells the window's other concerns: decoded replies and the few
+// controls it touches beyond its own. TQIRO implements it once.
 
 #include "form/core.h"
 
 namespace qiro {
 
-class LinkCalls {
+class LinkEvents {
 public:
-    virtual ~LinkCalls() = default;
+    virtual ~LinkEvents() = default;
     // After 'f' or '&': the whole settings block.
     virtual void Pokaz_ustawienia(const Bytes& settingsBlock) = 0;
     // After 'M' or 'N': the reply from [4] on, at most 255 bytes.
     virtual void Odczyt_serwis(const Bytes& service) = 0;
     // After a poll or any other command: the reply as a live frame.
     virtual void Pokaz_parametry(const Bytes& liveFrame) = 0;
-    virtual void Ustaw_wersja(const std::string& generation) = 0;
+    virtual void Ustaw_wersja(Generation generation) = 0;
     // The data file written after its read-back ("ZAPIS").
     virtual void Zapis1ClickNoSender() = 0;
     // An 'M' command rebuilt with the kept service fields before framing.
