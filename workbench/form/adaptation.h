@@ -17,6 +17,8 @@
 
 namespace qiro {
 
+class Handlers;
+
 // What the adaptation needs of the service page and the correction map.
 class AdaptationPeers {
   public:
@@ -40,6 +42,7 @@ class Adaptation {
     // With a sender (the user, or No to a question) the stop command is sent.
     void Button_stopClick(Control *sender);
     void TabSheet3Show();
+    void exposeHandlers(Handlers &h);
     void Licz_statystyki() { adapt::Licz_statystyki(Adaptation_samples); }
 
     // The end of the live decode, while a run goes on.

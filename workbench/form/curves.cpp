@@ -31,12 +31,14 @@ void Curves::Licz_wykres(int kind) {
     Chart1.PunktyGaz = std::move(d.gasPoints);
     Chart1.PunktyPetrol = std::move(d.petrolPoints);
     ++Chart1.revision;
+    ++Chart1.curvesRevision;
     if (c_.variant().decode.secondMapChart) {
         Chart2.Wykres_Gaz = Chart1.Wykres_Gaz;
         Chart2.Wykres_Petrol = Chart1.Wykres_Petrol;
         Chart2.PunktyGaz = Chart1.PunktyGaz;
         Chart2.PunktyPetrol = Chart1.PunktyPetrol;
         ++Chart2.revision;
+        ++Chart2.curvesRevision;
     }
 }
 

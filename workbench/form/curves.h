@@ -20,6 +20,7 @@ struct CurveSeries {
     curves::Points PunktyGaz;     // 6: gas samples
     curves::Points PunktyPetrol;  // 7: petrol samples
     int revision = 0;             // bumped by every change, so a view redraws once
+    int curvesRevision = 0;       // bumped by a rebuild only (series 4..7)
 };
 
 class Curves {

@@ -79,12 +79,24 @@ void Languages::exposeHandlers(Handlers &h) {
             h.on(*flag, Gesture::Click, [this, flag] { LangClick(flag); });
 }
 
+void Adaptation::exposeHandlers(Handlers &h) {
+    h.on(w_.Button_start, Gesture::Click, [this] { Button_startClick(&w_.Button_start); });
+    h.on(w_.Button_stop, Gesture::Click, [this] { Button_stopClick(&w_.Button_stop); });
+}
+
+void Oscilloscope::exposeHandlers(Handlers &h) {
+    for (auto *radio : w_.oscilloscopeChannel.members)
+        h.on(*radio, Gesture::Click, handlerFor(*radio));
+}
+
 void TQIRO::exposeHandlers(Handlers &h) {
     startup.exposeHandlers(h);
     languages.exposeHandlers(h);
     liveView.exposeHandlers(h);
     commands.exposeHandlers(h);
     calibration.exposeHandlers(h);
+    adaptation.exposeHandlers(h);
+    oscilloscope.exposeHandlers(h);
     h.on(w.polacz, Gesture::Click, [this] { link.polaczClick(&w.polacz); });
     h.on(w.rozlacz1, Gesture::Click, [this] { link.rozlacz1Click(); });
     for (auto *item : w.PortCOMMenu.items)

@@ -10,6 +10,8 @@
 
 namespace qiro {
 
+class Handlers;
+
 class Oscilloscope {
   public:
     explicit Oscilloscope(Core &c);
@@ -26,6 +28,7 @@ class Oscilloscope {
     void clearLambdaPairs();
 
     std::function<void()> handlerFor(const Control &c);
+    void exposeHandlers(Handlers &h);
 
     // A channel pair: names, units and tops, and the instruments it shows.
     struct Pair;

@@ -35,7 +35,8 @@ Window::Window(const Variant& v)
     };
     group(fuelKind, {&LPG_RadioButton, &CNG_RadioButton});
     group(cylinderShown, {std::begin(cylinderRadios), std::end(cylinderRadios)});
-    group(oscilloscopeChannel, {&OSC_PETROL_LPG, &TEMP_LPG_RED, &RPM_LAMBDA1, &RPM_LAMBDA2});
+    group(oscilloscopeChannel,
+          {&OSC_PETROL_LPG, &OSC_MAP_P1, &TEMP_LPG_RED, &RPM_LAMBDA1, &RPM_LAMBDA2});
 
     using S = InstrumentStyle;
     RPM_zegar.style = S::Dial;

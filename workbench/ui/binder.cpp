@@ -9,12 +9,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
 
 #include "ui/instruments.h"
 #include "ui/setting_spin.h"
+#include "ui/trend_widget.h"
 
 namespace qiro {
 namespace {
@@ -70,11 +72,12 @@ void Binder::bind(Control &c, QWidget *w) {
         pulls_.push_back([&c, w] {
             auto *l = static_cast<QLabel *>(w);
             auto &s = static_cast<Label &>(c);
-            if (l->text() != qs(s.caption)) {
-                l->setText(qs(s.caption));
-                l->setAccessibleName(qs(s.caption).simplified());
+            const QString text = qs(s.caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            if (l->text() != text) {
+                l->setText(text);
+                l->setAccessibleName(text.simplified());
                 if (auto *b = l->buddy())
-                    b->setAccessibleName(qs(s.caption).simplified());
+                    b->setAccessibleName(text.simplified());
             }
             QPalette p = l->palette();
             QColor want = s.fontColor == kWindowText ? QPalette().color(QPalette::WindowText)
@@ -240,6 +243,23 @@ void Binder::bind(Control &c, QWidget *w) {
     case Control::Kind::ToggleSwitch:
         pulls_.push_back([&c, w] {
             static_cast<ToggleSwitchWidget *>(w)->refresh();
+            common(c, w);
+        });
+        break;
+    case Control::Kind::ProgressBar:
+        pulls_.push_back([&c, w] {
+            auto *bar = static_cast<QProgressBar *>(w);
+            auto &s = static_cast<ProgressBar &>(c);
+            if (bar->minimum() != s.min || bar->maximum() != s.max)
+                bar->setRange(s.min, s.max);
+            if (bar->value() != s.position)
+                bar->setValue(s.position);
+            common(c, w);
+        });
+        break;
+    case Control::Kind::Trend:
+        pulls_.push_back([&c, w] {
+            static_cast<TrendWidget *>(w)->refresh();
             common(c, w);
         });
         break;

@@ -20,6 +20,7 @@
 #include <QShortcut>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -36,6 +37,28 @@ QString qs(const std::string &s) {
     return QString::fromStdString(s);
 }
 
+// While the page control drags automatically, the mouse no longer turns its pages.
+class MouseLock : public QObject {
+  public:
+    MouseLock(QWidget *w, const TabControl &t) : QObject(w), t_(t) { w->installEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            return t_.dragAutomatic;
+        default:
+            return false;
+        }
+    }
+
+  private:
+    const TabControl &t_;
+};
+
 } // namespace
 
 QiroWindow::QiroWindow(TQIRO &q, QWidget *parent)
@@ -47,15 +70,20 @@ QiroWindow::QiroWindow(TQIRO &q, QWidget *parent)
     setObjectName("TQIRO");
     setWindowIcon(QIcon(":/pictures/icon.png"));
     auto *panel = new QWidget;
-    panel->setObjectName("Panel1Gora");
     auto *outer = new QVBoxLayout(panel);
     outer->setContentsMargins(4, 4, 4, 4);
-    binder_.bind(w_.Panel1Gora, panel);
     panel->setAccessibleName(QStringLiteral("QIRO"));
     setCentralWidget(panel);
 
     buildMenus();
-    InstrumentPanel(factory_, panel, outer);
+    // The instrument panel above the pages, disabled on its own while an adaptation runs.
+    auto *top = new QWidget(panel);
+    auto *topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    binder_.bind(w_.Panel1Gora, top);
+    top->setAccessibleName(QStringLiteral("Panel1Gora"));
+    InstrumentPanel(factory_, top, topLayout);
+    outer->addWidget(top);
 
     tabs_ = new QTabWidget(panel);
     tabs_->setDocumentMode(true);
@@ -64,6 +92,7 @@ QiroWindow::QiroWindow(TQIRO &q, QWidget *parent)
     tabs_->setElideMode(Qt::ElideRight);
     tabs_->setAccessibleName(QStringLiteral("tab_control"));
     outer->addWidget(tabs_, 1);
+    new MouseLock(tabs_->tabBar(), w_.tab_control);
     buildPages();
 
     auto *st = statusBar();
@@ -230,7 +259,8 @@ void QiroWindow::buildPages() {
         if (page == &w_.TabSheet1)
             content = new PanelPetrolPage(factory_);
         else if (page == &w_.TabSheet3)
-            content = new AdaptationPage(factory_);
+            content = new AdaptationPage(
+                factory_, [this] { act([this] { q_.adaptation.TabSheet3Show(); }); });
         else if (page == &w_.TabSheet4) {
             auto *map = new MapPage(q_, [this](const std::function<void()> &h) { act(h); });
             binder_.add([map] { map->sync(); });

@@ -23,6 +23,7 @@
 #include <QtCharts/QValueAxis>
 #include <cmath>
 
+#include "ui/curve_series.h"
 #include "ui/map_grid_model.h"
 
 namespace qiro {
@@ -196,6 +197,7 @@ QWidget *MapPage::buildChartEditor(QWidget *parent) {
     auto *page = new QWidget(parent);
     auto *l = new QHBoxLayout(page);
     chart1_ = buildChart(w_.Chart1, page);
+    curves1_ = std::make_unique<CurveChartSeries>(chart1_->series);
     chart1_->view->setAccessibleName(QStringLiteral("Chart1"));
     l->addWidget(chart1_->view, 1);
 
@@ -309,6 +311,7 @@ QWidget *MapPage::buildKnotEditor(QWidget *parent) {
     auto *page = new QWidget(parent);
     auto *l = new QHBoxLayout(page);
     chart2_ = buildChart(w_.Chart2, page);
+    curves2_ = std::make_unique<CurveChartSeries>(chart2_->series);
     chart2_->view->setAccessibleName(QStringLiteral("Chart2"));
     chart2_->bottom->setLabelFormat(QStringLiteral("%.1f"));
     l->addWidget(chart2_->view, 1);
@@ -334,9 +337,11 @@ void MapPage::sync() {
         pull();
     syncChart(*chart1_, w_.Chart1);
     syncMapSeries();
+    curves1_->sync(q_.curves.Chart1);
     if (chart2_) {
         syncChart(*chart2_, w_.Chart2);
         syncKnotSeries();
+        curves2_->sync(q_.curves.Chart2);
     }
     if (grid_)
         syncGrid();
@@ -366,7 +371,7 @@ void MapPage::syncChart(ChartWidgets &cw, const Chart &c) {
 void MapPage::syncMapSeries() {
     Series *all[] = {&w_.Series1, &w_.Series2, &w_.Series3, &w_.Series4,
                      &w_.Series5, &w_.Series6, &w_.Series7, &w_.Series8};
-    for (std::size_t i = 0; i < 8; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         const Series &s = *all[i];
         if (seenMap_[i] == s.revision + 1)
             continue;
@@ -400,7 +405,7 @@ void MapPage::syncMapSeries() {
 }
 
 void MapPage::syncKnotSeries() {
-    for (std::size_t i = 0; i < 8; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         const ChartSeries &s = ed_.knotChart.series[i];
         if (seenKnots_[i] == s.revision + 1)
             continue;

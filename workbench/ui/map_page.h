@@ -24,6 +24,7 @@ class QXYSeries;
 namespace qiro {
 
 class MapGridModel;
+class CurveChartSeries;
 
 class MapPage : public QWidget {
     Q_OBJECT
@@ -68,6 +69,7 @@ class MapPage : public QWidget {
     Act act_;
     std::vector<std::function<void()>> pulls_;
     std::unique_ptr<ChartWidgets> chart1_, chart2_;
+    std::unique_ptr<CurveChartSeries> curves1_, curves2_; // series 3..7
     QWidget *paintBox_ = nullptr;
     QFrame *panel4_ = nullptr;
     QTableView *grid_ = nullptr;

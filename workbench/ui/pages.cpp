@@ -7,7 +7,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,7 +24,8 @@ QString qs(const std::string &s) {
 }
 } // namespace
 
-AdaptationPage::AdaptationPage(WidgetFactory &f) {
+AdaptationPage::AdaptationPage(WidgetFactory &f, std::function<void()> shown)
+    : shown_(std::move(shown)) {
     auto &w = f.w;
     auto *page = this;
     auto *l = new QVBoxLayout(page);
@@ -32,9 +35,23 @@ AdaptationPage::AdaptationPage(WidgetFactory &f) {
     buttons->addWidget(f.make(w.Button_stop, page));
     buttons->addStretch();
     l->addLayout(buttons);
-    l->addWidget(f.make(w.Adaptacja_progres, page));
-    l->addWidget(f.make(w.Adaptacja_info, page));
+    auto *progress = f.make<QProgressBar>(w.Adaptacja_progres, page);
+    progress->setAccessibleName(QStringLiteral("Adaptacja"));
+    l->addWidget(progress);
+    // The information text grows by a line at the end of a run.
+    auto *info = f.make<QLabel>(w.Adaptacja_info, page);
+    info->setTextFormat(Qt::PlainText);
+    info->setWordWrap(true);
+    info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->addWidget(info);
     l->addStretch();
+}
+
+void AdaptationPage::showEvent(QShowEvent *e) {
+    QWidget::showEvent(e);
+    // The page coming into view, not the window coming back from the taskbar.
+    if (!e->spontaneous() && window()->isVisible() && shown_)
+        shown_();
 }
 
 ErrorsPage::ErrorsPage(WidgetFactory &f) {
@@ -63,11 +80,14 @@ OscilloscopePage::OscilloscopePage(WidgetFactory &f) {
     auto &w = f.w;
     auto *page = this;
     auto *l = new QGridLayout(page);
-    l->addWidget(f.make(w.OSC_PETROL_LPG, page), 0, 0);
-    l->addWidget(f.make(w.TEMP_LPG_RED, page), 1, 0);
-    l->addWidget(f.make(w.RPM_LAMBDA1, page), 2, 0);
-    l->addWidget(f.make(w.RPM_LAMBDA2, page), 3, 0);
-    l->addWidget(f.make(w.OSC_MAP_P1, page), 4, 0);
+    // One pick at a time is the model's rule: the view shows none checked after a connect.
+    int row = 0;
+    for (RadioButton *r :
+         {&w.OSC_PETROL_LPG, &w.TEMP_LPG_RED, &w.RPM_LAMBDA1, &w.RPM_LAMBDA2, &w.OSC_MAP_P1}) {
+        auto *radio = f.make<QRadioButton>(*r, page);
+        radio->setAutoExclusive(false);
+        l->addWidget(radio, row++, 0);
+    }
     l->addWidget(f.make(w.Oscyloskop, page), 5, 0, 1, 2);
     l->addWidget(f.make(w.Label6, page), 0, 1);
     l->addWidget(f.make(w.Label5, page), 1, 1);

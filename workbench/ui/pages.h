@@ -3,6 +3,7 @@
 
 #include <QScrollArea>
 #include <QWidget>
+#include <functional>
 
 #include "ui/widget_factory.h"
 
@@ -26,7 +27,14 @@ class PanelPetrolPage : public QScrollArea {
 
 class AdaptationPage : public QWidget {
   public:
-    explicit AdaptationPage(WidgetFactory &f);
+    // shown runs the page's show handler for the user.
+    AdaptationPage(WidgetFactory &f, std::function<void()> shown);
+
+  protected:
+    void showEvent(QShowEvent *e) override;
+
+  private:
+    std::function<void()> shown_;
 };
 
 class ErrorsPage : public QWidget {

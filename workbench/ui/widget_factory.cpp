@@ -9,12 +9,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 
 #include "ui/instruments.h"
 #include "ui/setting_spin.h"
+#include "ui/trend_widget.h"
 
 namespace qiro {
 namespace {
@@ -118,6 +120,12 @@ QWidget *WidgetFactory::make(Control &c, QWidget *parent) {
         break;
     case Control::Kind::ToggleSwitch:
         w = new ToggleSwitchWidget(static_cast<ToggleSwitch &>(c), parent);
+        break;
+    case Control::Kind::ProgressBar:
+        w = new QProgressBar(parent);
+        break;
+    case Control::Kind::Trend:
+        w = new TrendWidget(static_cast<MiniTrend &>(c), parent);
         break;
     default:
         w = new QWidget(parent);
