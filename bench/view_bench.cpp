@@ -146,7 +146,8 @@ struct PtyEnv {
     QtTimerFactory timers;
     QtSerialPort port;
     test::FixedLocale locale;
-    Env env{store, ports, dialogs, shell, taskbar, screen, timers, port, locale};
+    test::MemoryFiles files;
+    Env env{store, ports, dialogs, shell, taskbar, screen, timers, port, locale, files};
 };
 
 // Runs the event loop for a while; returns the GUI thread's CPU share in percent.

@@ -42,7 +42,7 @@ struct AdaptRig {
     FakeEnv fake;
     HoldingDialogs dialogs;
     Env env{fake.store,  fake.ports, dialogs,   fake.shell, fake.taskbar,
-            fake.screen, fake.clock, fake.port, fake.locale};
+            fake.screen, fake.clock, fake.port, fake.locale, fake.files};
     std::unique_ptr<TQIRO> q;
     Engine engine;
     bool silent = false;
@@ -371,7 +371,7 @@ TEST(AdaptationRecording, OnlyWhileARunGoesOn) {
     rig.run(2000);
     EXPECT_EQ(count(), 0);
     rig.start();
-    rig.run(2000);
+    rig.run(3000); // the start's service write goes first
     EXPECT_GE(count(), 5);
     EXPECT_EQ(rig.adaptation().Adaptation_mask, 0x0F);
 }

@@ -48,12 +48,16 @@ TEST_F(AdaptationOnPty, StartSendsTheFirstStepAndStopReachesTheController) {
     std::snprintf(mask, sizeof mask, "%02X", q->commands.injectorMask());
     q->adaptation.Button_startClick(&q->w.Button_start);
     ASSERT_EQ(q->core.Adaptation_step, 0);
-    ASSERT_TRUE(waitFor([&] { return sentCommands().size() >= 2; }));
-    EXPECT_EQ(sentCommands(), (std::vector<std::string>{"'%'", std::string("0x03 02 ") + mask}));
+    // The service write records the start's date first.
+    ASSERT_TRUE(waitFor([&] { return sentCommands().size() >= 3; }));
+    const auto sent = sentCommands();
+    EXPECT_EQ(sent[0].substr(0, 3), "'M'");
+    EXPECT_EQ(std::vector<std::string>(sent.begin() + 1, sent.end()),
+              (std::vector<std::string>{"'%'", std::string("0x03 02 ") + mask}));
     EXPECT_EQ(q->core.Adaptation_step, 1);
 
     q->adaptation.Button_stopClick(&q->w.Button_stop);
-    ASSERT_TRUE(waitFor([&] { return sentCommands().size() >= 3; }));
+    ASSERT_TRUE(waitFor([&] { return sentCommands().size() >= 4; }));
     EXPECT_EQ(sentCommands().back(), "0x05 00");
     EXPECT_EQ(q->core.Adaptation_step, -1);
     EXPECT_TRUE(q->w.Button_start.enabled);

@@ -519,6 +519,7 @@ TEST_F(Settings, DecodeQueuesNothing)
     b[22] = 1;
     b[34] = 0xFF;
     b[558] = 0xFF;
+    b.resize(615); // no service block: its connect write belongs to the service page
     show(b, Generation::ver_2);
     h.q->settingsView.Ustaw_wersja(Generation::ver_1);
     EXPECT_EQ(link.state(), state);

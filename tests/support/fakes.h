@@ -3,6 +3,7 @@
 // manual clock with its timers, scripted dialogs, a fixed port list.
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <memory>
@@ -60,6 +61,9 @@ public:
     std::vector<std::string> shown;  // messages and errors
     std::vector<std::string> asked;
     std::deque<bool> answers;        // default: Yes
+    // File dialogs: the names chosen in order; nullopt or none left cancels.
+    std::deque<std::optional<std::string>> fileNames;
+    std::vector<std::string> fileFilters; // filter of every file dialog shown
     void message(std::string_view t) override { shown.emplace_back(t); }
     void error(std::string_view t) override { shown.emplace_back(t); }
     bool question(std::string_view t) override
@@ -70,6 +74,49 @@ public:
         bool a = answers.front();
         answers.pop_front();
         return a;
+    }
+    std::optional<std::string> openFile(std::string_view filter) override { return pick(filter); }
+    std::optional<std::string> saveFile(std::string_view filter) override { return pick(filter); }
+
+private:
+    std::optional<std::string> pick(std::string_view filter)
+    {
+        fileFilters.emplace_back(filter);
+        if (fileNames.empty())
+            return std::nullopt;
+        auto name = fileNames.front();
+        fileNames.pop_front();
+        return name;
+    }
+};
+
+// Files in memory. A write that fails leaves the earlier content, as the real
+// platform's safe write does.
+class MemoryFiles : public Files {
+public:
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    std::optional<std::string> readError, writeError;
+    int writes = 0;
+    std::optional<std::string> read(std::string_view path, std::size_t limit,
+                                    std::vector<std::uint8_t>& out) override
+    {
+        if (readError)
+            return readError;
+        auto it = files.find(std::string(path));
+        if (it == files.end())
+            return "Cannot open file \"" + std::string(path) + "\". No such file or directory";
+        out.assign(it->second.begin(),
+                   it->second.begin() + std::ptrdiff_t(std::min(limit + 1, it->second.size())));
+        return std::nullopt;
+    }
+    std::optional<std::string> write(std::string_view path,
+                                     const std::vector<std::uint8_t>& bytes) override
+    {
+        if (writeError)
+            return writeError;
+        ++writes;
+        files[std::string(path)] = bytes;
+        return std::nullopt;
     }
 };
 
@@ -98,6 +145,21 @@ public:
     char thousands = ',';
     char decimalSeparator() const override { return dec; }
     char thousandSeparator() const override { return thousands; }
+    // ISO dates and 24-hour times unless a test sets other formats.
+    CivilDateTime localNow{2024, 3, 5, 14, 7, 9, 0};
+    CivilDateTime now() const override { return localNow; }
+    std::string shortDate(const CivilDateTime& t) const override
+    {
+        char b[32];
+        std::snprintf(b, sizeof b, "%04d-%02d-%02d", t.year, t.month, t.day);
+        return b;
+    }
+    std::string longTime(const CivilDateTime& t) const override
+    {
+        char b[32];
+        std::snprintf(b, sizeof b, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+        return b;
+    }
 };
 
 // Virtual time. Timers fire in due order when the clock advances.
@@ -218,9 +280,10 @@ struct FakeWorld {
     FakeTaskbar taskbar;
     FixedScreen screen;
     FixedLocale locale;
+    MemoryFiles files;
     Env envWith(TimerFactory& timers, SerialPort& port)
     {
-        return Env{store, ports, dialogs, shell, taskbar, screen, timers, port, locale};
+        return Env{store, ports, dialogs, shell, taskbar, screen, timers, port, locale, files};
     }
 };
 

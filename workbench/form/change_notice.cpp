@@ -72,7 +72,7 @@ class NoticingEnv::Port : public SerialPort {
 NoticingEnv::NoticingEnv(Env &e, ChangeNotice &n)
     : timers_(std::make_unique<Timers>(e.timers, n)), port_(std::make_unique<Port>(e.port, n)),
       env_(std::make_unique<Env>(Env{e.store, e.ports, e.dialogs, e.shell, e.taskbar, e.screen,
-                                     *timers_, *port_, e.locale})) {}
+                                     *timers_, *port_, e.locale, e.files})) {}
 
 NoticingEnv::~NoticingEnv() = default;
 

@@ -321,6 +321,16 @@ struct MiniTrend : Control {
     trace::Trace trend;
 };
 
+// A date picker; the value is a day count from 1899-12-30 with the time of day
+// as the fraction.
+struct DateTimePicker : Control {
+    DateTimePicker(ControlRegistry& reg, std::string name)
+        : Control(reg, std::move(name), Kind::Other)
+    {
+    }
+    double value = 0;
+};
+
 #undef QIRO_CONTROL_CTOR
 
 // Declares a control whose variable name is the control's own name.

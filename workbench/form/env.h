@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "codec/date_time.h"
+
 namespace qiro {
 
 // Persistent settings of the workbench, shared by every build.
@@ -39,6 +41,25 @@ public:
     virtual void error(std::string_view text) = 0;
     // Yes/No question; every answer but No counts as consent.
     virtual bool question(std::string_view text) = 0;
+    // File dialogs with a filter such as "*.qir data file|*.qir": the chosen name,
+    // nullopt when cancelled.
+    virtual std::optional<std::string> openFile(std::string_view filter) = 0;
+    virtual std::optional<std::string> saveFile(std::string_view filter) = 0;
+};
+
+// Files the user names in the file dialogs.
+class Files {
+public:
+    virtual ~Files() = default;
+    // Opens for reading only and reads at most `limit` + 1 bytes, so a caller can tell
+    // a file that is too long. Returns the platform's error text on failure.
+    virtual std::optional<std::string> read(std::string_view path, std::size_t limit,
+                                            std::vector<std::uint8_t>& out) = 0;
+    // Writes a temporary file beside the target and renames it over the target only
+    // once complete: a failure leaves any earlier file as it was. Returns the
+    // platform's error text on failure.
+    virtual std::optional<std::string> write(std::string_view path,
+                                             const std::vector<std::uint8_t>& bytes) = 0;
 };
 
 class Shell {
@@ -99,12 +120,15 @@ public:
     virtual void pauseMs(int ms) = 0;
 };
 
-// The user's number format.
+// The user's number, date and time formats and the local time.
 class Locale {
 public:
     virtual ~Locale() = default;
     virtual char decimalSeparator() const = 0;
     virtual char thousandSeparator() const = 0;
+    virtual CivilDateTime now() const = 0;
+    virtual std::string shortDate(const CivilDateTime& t) const = 0;
+    virtual std::string longTime(const CivilDateTime& t) const = 0;
 };
 
 // What the calculator launch needs of the system.
@@ -174,6 +198,7 @@ struct Env {
     TimerFactory& timers;
     SerialPort& port;
     Locale& locale;
+    Files& files;
 };
 
 } // namespace qiro

@@ -104,6 +104,20 @@ void TQIRO::exposeHandlers(Handlers &h) {
             h.on(*item, Gesture::Click, [this, item] { link.zmien_port_COM(item); });
     h.on(w.Polacz_switch, Gesture::Click, [this] { link.Polacz_switchStatusChanged(true); });
     h.on(w.Dobor_Kelm_BitBtn, Gesture::Click, [this] { launcher.Dobor_Kelm_BitBtnClick(); });
+    service.exposeHandlers(h);
+    dataFile.exposeHandlers(h);
+    // Showing a page: the Serwis page reads the service block, the Adaptacja page
+    // too on a second-generation controller.
+    h.on(w.tab_control, Gesture::Pick, [this] {
+        const auto &pages = w.tab_control.pages;
+        const int i = w.tab_control.activePage;
+        if (i < 0 || i >= int(pages.size()))
+            return;
+        if (pages[std::size_t(i)] == &w.TabSheet10)
+            service.TabSheet10Show();
+        else if (pages[std::size_t(i)] == &w.TabSheet3)
+            adaptation.TabSheet3Show();
+    });
 }
 
 } // namespace qiro

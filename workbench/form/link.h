@@ -36,6 +36,9 @@ public:
     // what is given (an empty slot keeps what waits there).
     void Dodaj_rozkaz(int retries, const Bytes& command, link::Slot next = {},
                       link::Slot afterNext = {});
+    // Puts a raw command straight into the next slot, replacing what it holds; a
+    // following tick promotes it.
+    void queueNext(const Bytes& command) { Command_queue.put(link::Slot(command), {}); }
 
     void polaczClick(Control* sender);
     void rozlacz1Click();

@@ -114,7 +114,7 @@ std::function<void()> Oscilloscope::handlerFor(const Control &c) {
     };
     for (auto [control, h] : table)
         if (control == &c)
-            return [this, h, control] { (this->*h)(control); };
+            return [this, h = h, control = control] { (this->*h)(control); };
     return {};
 }
 

@@ -77,6 +77,19 @@ struct PageControls {
     QIRO_CTL(Label, km_Label);
     QIRO_CTL(Label, godz_Label);
     QIRO_CTL(Button, Kasuj_alarm_BitBtn);
+    QIRO_CTL(Edit, Czas_gazu_Edit);
+    QIRO_CTL(Edit, km_gaz_Edit);
+    QIRO_CTL(Edit, Czas_benzyny_Edit);
+    QIRO_CTL(Edit, km_benzyna_Edit);
+    QIRO_CTL(SpinEdit, przelicznik);
+    QIRO_CTL(Edit, Do_Przeglad_Edit);
+    QIRO_CTL(Edit, km_Do_Przeglad_Edit);
+    QIRO_CTL(SpinEdit, za_godz);
+    QIRO_CTL(SpinEdit, za_km);
+    QIRO_CTL(DateTimePicker, Data_Pierwsza_Pick);
+    QIRO_CTL(DateTimePicker, Data_Ostatnia_Pick);
+    QIRO_CTL(Edit, Data_Pierwsza_time);
+    QIRO_CTL(Edit, Data_Ostatnia_time);
 };
 
 } // namespace qiro

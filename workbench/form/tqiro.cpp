@@ -13,11 +13,14 @@ public:
 
     // From the link
     void Pokaz_ustawienia(const Bytes& block) override { q_.settingsView.Pokaz_ustawienia(block); }
-    void Odczyt_serwis(const Bytes&) override {}
+    void Odczyt_serwis(const Bytes& block) override { q_.service.Odczyt_serwis(block); }
     void Pokaz_parametry(const Bytes& frame) override { q_.liveView.Pokaz_parametry(frame); }
     void Ustaw_wersja(Generation g) override { q_.settingsView.Ustaw_wersja(g); }
-    void Zapis1ClickNoSender() override {}
-    Bytes completeServiceWrite(const Bytes& raw) override { return raw; }
+    void Zapis1ClickNoSender() override { q_.dataFile.Zapis1Click(nullptr); }
+    Bytes completeServiceWrite(const Bytes& raw) override
+    {
+        return q_.service.completeServiceWrite(raw);
+    }
     void clearOscilloscopeChannels() override { q_.oscilloscope.clearLambdaPairs(); }
     void linkDropped() override { q_.adaptation.linkDropped(); }
 
@@ -33,8 +36,8 @@ public:
     void initKnotEditor() override { q_.mapEditors.initialState(); }
 
     // From the adaptation
-    void stampAdaptationDates() override {}
-    void przelicznikChange() override {}
+    void stampAdaptationDates() override { q_.service.stampAdaptationDates(); }
+    void przelicznikChange() override { q_.service.przelicznikChange(); }
     int correctionMapValue(int mapIndex) const override
     {
         const auto& map = q_.core.Correction_map;
@@ -64,7 +67,7 @@ TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts, LinkEvents* l
       settingsView(core, *events_), liveView(core, *events_), commands(core, link, settingsView),
       calibration(core, commands), mapLink(link), mapEditors(core, mapLink),
       launcher(core, v.calculator ? launch : nullptr), oscilloscope(core), curves(core),
-      adaptation(core, link, commands, *events_)
+      adaptation(core, link, commands, *events_), service(core, link), dataFile(core, link)
 {
     core.Timer_Count->setCallback([this] { link.Timer_CountTimer(); });
     core.Timer_Czekaj_na_odczyt->setCallback([this] { link.Timer_Czekaj_na_odczytTimer(); });

@@ -8,6 +8,7 @@
 #include "form/commands.h"
 #include "form/core.h"
 #include "form/curves.h"
+#include "form/data_file.h"
 #include "form/languages.h"
 #include "form/launcher.h"
 #include "form/link.h"
@@ -16,6 +17,7 @@
 #include "form/map_editors.h"
 #include "form/map_link.h"
 #include "form/oscilloscope.h"
+#include "form/service.h"
 #include "form/settings_view.h"
 #include "form/startup.h"
 
@@ -58,6 +60,8 @@ public:
     Oscilloscope oscilloscope;
     Curves curves;
     Adaptation adaptation;
+    Service service;
+    DataFile dataFile;
 };
 
 } // namespace qiro

@@ -44,9 +44,21 @@ public:
     void message(std::string_view text) override;
     void error(std::string_view text) override;
     bool question(std::string_view text) override;
+    std::optional<std::string> openFile(std::string_view filter) override;
+    std::optional<std::string> saveFile(std::string_view filter) override;
 
 private:
     QWidget* parent_ = nullptr;
+};
+
+// Files read whole, opened for reading only; written through QSaveFile, which
+// renames its temporary file over the target only once all is written.
+class QtFiles : public Files {
+public:
+    std::optional<std::string> read(std::string_view path, std::size_t limit,
+                                    std::vector<std::uint8_t>& out) override;
+    std::optional<std::string> write(std::string_view path,
+                                     const std::vector<std::uint8_t>& bytes) override;
 };
 
 class QtShell : public Shell {
@@ -69,6 +81,9 @@ class QtLocale : public Locale {
 public:
     char decimalSeparator() const override;
     char thousandSeparator() const override;
+    CivilDateTime now() const override;
+    std::string shortDate(const CivilDateTime& t) const override;
+    std::string longTime(const CivilDateTime& t) const override;
 };
 
 class QtTimer : public Timer {
@@ -131,7 +146,8 @@ struct QtEnv {
     QtTimerFactory timers;
     QtSerialPort port;
     QtLocale locale;
-    Env env{store, ports, dialogs, shell, taskbar, screen, timers, port, locale};
+    QtFiles files;
+    Env env{store, ports, dialogs, shell, taskbar, screen, timers, port, locale, files};
 };
 
 } // namespace qiro

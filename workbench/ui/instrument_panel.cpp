@@ -201,7 +201,6 @@ InstrumentPanel::InstrumentPanel(WidgetFactory &f, QWidget *panel, QVBoxLayout *
     auto *battery = f.make(w.BATERY_vpp, panel);
     battery->setMinimumHeight(small ? 30 : 40);
     right->addWidget(battery);
-    right->addWidget(f.make(w.gaz_na_benzyna, panel));
     right->addStretch();
     auto *rate = f.make(w.szybkosc, panel);
     rate->hide();

@@ -28,6 +28,7 @@
 #include "ui/instruments.h"
 #include "ui/map_page.h"
 #include "ui/pages.h"
+#include "ui/service_page.h"
 #include "ui/wiring.h"
 
 namespace qiro {

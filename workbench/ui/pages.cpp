@@ -94,29 +94,6 @@ OscilloscopePage::OscilloscopePage(WidgetFactory &f) {
     l->setRowStretch(5, 1);
 }
 
-ServicePage::ServicePage(WidgetFactory &f) {
-    auto &w = f.w;
-    auto *page = this;
-    auto *l = new QGridLayout(page);
-    l->addWidget(f.make(w.Praca_na_gazie_Box, page), 0, 0);
-    l->addWidget(f.make(w.Praca_na_benzynie_Box, page), 0, 1);
-    auto *due = f.make<QGroupBox>(w.Do_przegladu_Box, page);
-    auto *dl = new QGridLayout(due);
-    dl->addWidget(f.make(w.Za_godz_Label, due), 0, 0);
-    dl->addWidget(f.make(w.Za_km_Label, due), 1, 0);
-    dl->addWidget(f.make(w.km_Label, due), 1, 1);
-    dl->addWidget(f.make(w.Ustaw_przeglad_Button, due), 2, 0);
-    dl->addWidget(f.make(w.Kasuj_alarm_BitBtn, due), 2, 1);
-    l->addWidget(due, 0, 2);
-    auto *corr = f.make<QGroupBox>(w.Korekcja_box, page);
-    auto *cl = new QVBoxLayout(corr);
-    cl->addWidget(f.make(w.godz_Label, corr));
-    l->addWidget(corr, 0, 3);
-    l->addWidget(f.make(w.Data_pierwsza_adapt_Label, page), 1, 0, 1, 2);
-    l->addWidget(f.make(w.Data_ostatnia_adapt_Label, page), 2, 0, 1, 2);
-    l->setRowStretch(3, 1);
-}
-
 HelpPage::HelpPage(WidgetFactory &f) {
     auto &w = f.w;
     auto *page = this;

@@ -47,11 +47,6 @@ class OscilloscopePage : public QWidget {
     explicit OscilloscopePage(WidgetFactory &f);
 };
 
-class ServicePage : public QWidget {
-  public:
-    explicit ServicePage(WidgetFactory &f);
-};
-
 class HelpPage : public QWidget {
   public:
     explicit HelpPage(WidgetFactory &f);

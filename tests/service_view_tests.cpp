@@ -1,0 +1,85 @@
+// The Serwis page's widgets: showing the page reads the block, Esc clears the
+// reminder, the interval fields follow each other, the file menu starts a save.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+#include "support/command_rig.h"
+#include "ui/main_window.h"
+
+namespace qiro::test {
+namespace {
+
+struct ServiceView : CommandRig {
+    ServiceView() : view(*q) {
+        connect();
+        view.show();
+        view.sync();
+    }
+    template <typename T> T *widget(const Control &c) {
+        auto *w = view.findChild<T *>(QString::fromStdString(c.name()));
+        EXPECT_TRUE(w) << c.name();
+        return w;
+    }
+    void showServicePage() {
+        auto *tabs = view.findChild<QTabWidget *>();
+        ASSERT_TRUE(tabs);
+        for (int i = 0; i < int(w().tab_control.pages.size()); ++i)
+            if (w().tab_control.pages[i] == &w().TabSheet10)
+                tabs->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+    }
+    QiroWindow view;
+};
+
+TEST(ServiceViewTest, ShowingThePageReadsTheBlockAndEscClearsTheReminder) {
+    ServiceView v;
+    ASSERT_TRUE(v.w().TabSheet10.tabVisible);
+    v.showServicePage();
+    EXPECT_EQ(v.queued(), (std::vector<Bytes>{{'N', 0}}));
+    v.settle();
+
+    QTest::keyClick(&v.view, Qt::Key_Escape);
+    const auto q = v.queued();
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(q[0], (Bytes{'N', 0}));
+    EXPECT_EQ(q[1].back(), 0x00); // the clearing write
+    // The dates show the stored default, the edits are read-only.
+    EXPECT_EQ(v.widget<QDateEdit>(v.w().Data_Pierwsza_Pick)->date(), QDate(2008, 7, 1));
+    EXPECT_TRUE(v.widget<QLineEdit>(v.w().Czas_gazu_Edit)->isReadOnly());
+}
+
+TEST(ServiceViewTest, IntervalFieldsFollowTheUsersChange) {
+    ServiceView v;
+    v.showServicePage();
+    v.settle();
+    auto *hours = v.widget<QDoubleSpinBox>(v.w().za_godz);
+    auto *km = v.widget<QDoubleSpinBox>(v.w().za_km);
+    hours->setValue(100);
+    EXPECT_EQ(v.w().za_km.value, 4000);
+    EXPECT_EQ(km->value(), 4000);
+    km->setValue(4030);
+    EXPECT_EQ(v.w().za_godz.value, 101);
+    EXPECT_EQ(km->value(), 4040);
+    EXPECT_TRUE(v.queued().empty()); // the interval alone sends nothing
+}
+
+TEST(ServiceViewTest, FileMenuSaveAsksForTheName) {
+    ServiceView v;
+    auto *save = v.view.findChild<QAction *>("Zapis1");
+    ASSERT_TRUE(save);
+    v.fake.dialogs.fileNames.push_back("menu");
+    save->trigger();
+    EXPECT_EQ(v.fake.dialogs.fileFilters.back(), "*.qir data file|*.qir");
+    v.settle();
+    EXPECT_EQ(v.fake.files.files.count("menu.qir"), 1u);
+}
+
+} // namespace
+} // namespace qiro::test
