@@ -114,12 +114,12 @@ struct AdaptRig {
     }
     std::vector<Bytes> queued() {
         std::vector<Bytes> out;
-        const auto &cq = core().Command_queue;
-        if (cq[0].size() >= 2)
-            out.emplace_back(cq[0].begin() + 1, cq[0].end() - 1);
-        for (int i = 1; i < 3; ++i)
-            if (!cq[i].empty())
-                out.push_back(cq[i]);
+        const auto &cq = q->link.queue();
+        if (cq.pending().size() >= 2)
+            out.emplace_back(cq.pending().begin() + 1, cq.pending().end() - 1);
+        for (const auto *slot : {&cq.next(), &cq.afterNext()})
+            if (!slot->empty())
+                out.push_back(slot->command());
         return out;
     }
     bool locked() {
@@ -351,7 +351,7 @@ TEST(AdaptationLinkDrop, EndsTheRunAsStopWithoutSendingAndSaysSo) {
         rig.run(300000);
         SCOPED_TRACE(c.what);
         EXPECT_TRUE(rig.idle());
-        EXPECT_TRUE(rig.core().Link_state.empty());
+        EXPECT_EQ(rig.q->link.state(), LinkState::none);
         EXPECT_EQ(rig.w().Adaptacja_info.caption, rig.text(20) + "\r\n" + rig.text(11));
         EXPECT_TRUE(rig.w().form.enabled);
         for (const auto &s : rig.steps)

@@ -411,7 +411,7 @@ TEST(SwitchOverDelay, FirstConnectShowsALongDelayWhole)
     Bytes block = settingsBlock(5, 9, 11);
     block[561] = 1, block[42] = 0x2C; // 150 s
     rig.connect(block);
-    ASSERT_EQ(rig.core().Controller_generation, "ver_2");
+    ASSERT_EQ(rig.core().Controller_generation, Generation::ver_2);
     EXPECT_DOUBLE_EQ(rig.w().T_przel_to_LPG.value, 150);
     rig.w().T_przel_to_LPG.moveTo(rig.w().T_przel_to_LPG.position() + 1);
     rig.cmd().T_przel_to_LPGAValueChanged();

@@ -189,7 +189,7 @@ TEST(CommandView, SwitchOverDelayStepsFromItsHalfSecond)
     block[561] = 0, block[42] = 5;
     {
         ConnectedView v;
-        v.q->Pokaz_ustawienia(block);
+        v.q->settingsView.Pokaz_ustawienia(block);
         v.view.sync();
         auto* spin = v.widget<QDoubleSpinBox>(v.w().T_przel_to_LPG);
         ASSERT_TRUE(spin);
@@ -204,7 +204,7 @@ TEST(CommandView, SwitchOverDelayStepsFromItsHalfSecond)
     }
     for (const Variant* variant : {&kVariant301, &kVariant303}) {
         ConnectedView v(*variant);
-        v.q->Pokaz_ustawienia(block);
+        v.q->settingsView.Pokaz_ustawienia(block);
         v.view.sync();
         auto* dial = v.widget<QDial>(v.w().T_przel_to_LPG);
         ASSERT_TRUE(dial);

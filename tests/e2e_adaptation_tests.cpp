@@ -40,8 +40,7 @@ TEST_F(AdaptationOnPty, StartSendsTheFirstStepAndStopReachesTheController) {
                q->w.TempWoda.value >= 50 && !q->w.Error_Led.visible;
     }));
     ASSERT_TRUE(waitFor([&] {
-        const auto &qu = q->core.Command_queue;
-        return qu[0].empty() && qu[1].empty() && qu[2].empty();
+        return q->link.queue().idle();
     }));
     sim.clearReceived();
 

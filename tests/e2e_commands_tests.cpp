@@ -131,8 +131,7 @@ TEST_F(CommandsOnPty, AChartEditReachesTheControllerAndReadsBack)
     // Read the block again: the decode reloads the map from the controller.
     for (auto& p : map)
         p.value = 0;
-    q->core.Retry_counter = 5;
-    q->link.Dodaj_rozkaz({0x66, 0x01});
+    q->link.Dodaj_rozkaz(5, {0x66, 0x01});
     ASSERT_TRUE(waitFor([&] { return map[0].value == before[0] + 1; }));
     for (std::size_t i = 0; i < 246; ++i)
         EXPECT_EQ(map[i].value, before[i] + 1) << i;

@@ -55,7 +55,7 @@ struct Map : ::testing::Test {
 TEST_F(Map, NoSelectionRaisesEveryPointAndWritesTheWholeMap) {
     ed().AbSpinButton1UpClick();
     EXPECT_EQ(rig.queued(), (Queue{mapWrite(101), kMapEnd}));
-    EXPECT_EQ(rig.core().Retry_counter, 6) << "seven, counted down by the queuing";
+    EXPECT_EQ(rig.q->link.retries(), 6) << "seven, counted down by the queuing";
     EXPECT_DOUBLE_EQ(w().Series1.points[0].second, 1.01);
 }
 
@@ -143,7 +143,7 @@ TEST_F(Map, ZoomHalvesTheTimeAxisAndClicksCountUnzoomed) {
 TEST_F(Map, CurveButtonsQueueTheirCommandAlone) {
     ed().BitBtn1Click();
     EXPECT_EQ(rig.queued(), (Queue{{0x2A, 0x02}}));
-    EXPECT_EQ(rig.core().Retry_counter, 4);
+    EXPECT_EQ(rig.q->link.retries(), 4);
     rig.settle();
     ed().BitBtn2Click();
     EXPECT_EQ(rig.queued(), (Queue{{0x2A, 0x01}}));

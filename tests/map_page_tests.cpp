@@ -38,7 +38,7 @@ TEST_F(MapView, AfterADecodeTheMapSeriesHoldsEveryPointInTheSelectionsColours) {
     ASSERT_TRUE(s);
     EXPECT_EQ(s->count(), 0);
     view.act([&] { h.q->mapEditors.PaintBox1MouseDown({60, 0, true}); });
-    view.act([&] { h.q->Pokaz_ustawienia(settingsBlock(5, 9, 11)); });
+    view.act([&] { h.q->settingsView.Pokaz_ustawienia(settingsBlock(5, 9, 11)); });
     ASSERT_EQ(s->count(), 246);
     EXPECT_DOUBLE_EQ(s->at(0).x(), 1.0);
     EXPECT_DOUBLE_EQ(s->at(245).x(), 25.5);

@@ -395,7 +395,7 @@ TEST_F(Settings, ServiceBytesAreHandedOn)
     struct Followers : SettingsViewEvents {
         std::vector<Bytes> handed;
         void Odczyt_serwis(const Bytes& s) override { handed.push_back(s); }
-        void refreshMapEditors() override {}
+        void Rysuj_mape(std::string_view) override {}
     } followers;
     SettingsView view(h.core(), followers);
     const auto show = [&](const Bytes& b, Generation g) {

@@ -93,14 +93,14 @@ TEST(ViewIntent, SwitchesOfferToggleAndPressActingAsAClick) {
         auto *a = QAccessible::queryAccessibleInterface(sw);
         ASSERT_TRUE(a && a->actionInterface());
         EXPECT_TRUE(a->actionInterface()->actionNames().contains(action));
-        const auto before = c.core().Link_state;
+        const auto before = c.q->link.state();
         a->actionInterface()->doAction(action);
-        EXPECT_NE(c.core().Link_state, before) << action.toStdString();
+        EXPECT_NE(c.q->link.state(), before) << action.toStdString();
 
         // The same as a click on a second window.
         ConnectedView d;
         QTest::mouseClick(d.widget<ToggleSwitchWidget>(d.w().Polacz_switch), Qt::LeftButton);
-        EXPECT_EQ(c.core().Link_state, d.core().Link_state);
+        EXPECT_EQ(c.q->link.state(), d.q->link.state());
         EXPECT_EQ(c.w().Polacz_switch.on, d.w().Polacz_switch.on);
         EXPECT_EQ(c.fake.port.opened, d.fake.port.opened);
     }

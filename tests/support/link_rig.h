@@ -43,6 +43,7 @@ struct LinkRecordingWindow : LinkEvents, TQIRO {
         r.push_back(0xEE);
         return r;
     }
+    void linkDropped() override {}
     void clearOscilloscopeChannels() override
     {
         w.RPM_LAMBDA1.checked = false;

@@ -30,6 +30,7 @@ class Commands {
     // Queues with the retry budget of a setting; false (nothing queued) while
     // the link is down.
     bool queue(const Bytes& command, const Bytes& next = {}, const Bytes& afterNext = {});
+    bool linkUp() const;
 
     // Selectors
     void Sel_ImpulsChange();
