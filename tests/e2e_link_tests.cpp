@@ -230,6 +230,19 @@ TEST_F(LinkOnPty, BadHeadOnAReplyWarnsAndAWholeChunkStillCompletes)
     EXPECT_TRUE(connected());
 }
 
+TEST_F(LinkOnPty, PollingGoesOnBeneathAnInitErrorBoxHeldOpen)
+{
+    connectAndPoll();
+    bool pollsBeneath = false;
+    dialogs.holdNext = [&] { pollsBeneath = polls(4) && connected(); }; // about a second
+    sim.setFault(Fault::BadHead, 1);
+    ASSERT_TRUE(waitFor([&] { return shown("Init Error") && !dialogs.open; }, 40000));
+    EXPECT_TRUE(pollsBeneath);
+    EXPECT_TRUE(polls(2));
+    EXPECT_TRUE(connected());
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{"Init Error"});
+}
+
 TEST_F(LinkOnPty, SplitRepliesStillComplete)
 {
     sim.setFault(Fault::SplitReply);
@@ -289,7 +302,12 @@ TEST_P(LinkNewerFirmware, DropsTheLinkAndTellsOnlyWhenTheCheckByteMatches)
 {
     sim.setFirmware(Firmware{4, 0, 0, GetParam().checkMatches});
     connect();
-    ASSERT_TRUE(waitFor([&] { return sim.receivedCount(kHandshake) >= 1 && down(); }));
+    // The box opens once the receive handler has returned.
+    const std::size_t boxes = GetParam().message ? 1 : 0;
+    ASSERT_TRUE(waitFor([&] {
+        return sim.receivedCount(kHandshake) >= 1 && down() && dialogs.shown.size() == boxes;
+    }));
+    QCoreApplication::processEvents(); // a box posted by mistake would open now
     if (GetParam().message)
         EXPECT_EQ(dialogs.shown,
                   std::vector<std::string>{q->core.text(kRowNewerVersion) + w().form.caption});

@@ -100,6 +100,7 @@ TEST(LinkScheduler, RetriesRunOutThenTheLinkDrops)
                 ++sends;
             r.deliver(reply(0x55)); // answers, but never echoes 0x1B
         }
+        r.advance(0);
         EXPECT_EQ(sends, k.sends) << k.retries;
         EXPECT_EQ(r.shown(), std::vector<std::string>{"Time out - Error1"});
         EXPECT_TRUE(r.down());
@@ -205,8 +206,57 @@ TEST(LinkScheduler, BadHeadReplyIsReportedAndStillCollected)
     r.connectTo();
     r.tick();
     r.deliver({0x12, 0x00, 0x06, 0x55, 0x00, 0x00});
+    r.advance(0); // the box opens once the receive handler has returned
     EXPECT_EQ(r.shown(), std::vector<std::string>{"Init Error"});
     EXPECT_EQ(r.link().state(), LinkState::count);
+}
+
+// ---- boxes shown by the receive handler ----------------------------------------
+
+// A reply without its head that still completes (the poll's echo, six bytes).
+const Bytes kHeadlessReply{0x12, 0x00, 0x06, 0x55, 0x00, 0x00};
+
+TEST(LinkBoxes, LinkRunsBeneathAnInitErrorBox)
+{
+    LinkRig r;
+    r.connectTo();
+    r.tick(); // polls
+    r.q->handed.clear();
+    std::vector<Bytes> answers;
+    r.fake.dialogs.holdNext = [&] {
+        // About a second beneath the box: every poll sent is answered.
+        for (int i = 0; i < 4; ++i) {
+            r.tick();
+            if (r.link().state() == LinkState::read_count) {
+                answers.push_back(reply(0x55, 2 + i));
+                r.deliver(answers.back());
+            }
+        }
+    };
+    r.deliver(kHeadlessReply);
+    r.advance(0);
+    r.tick();
+    EXPECT_EQ(r.shown(), std::vector<std::string>{"Init Error"});
+    EXPECT_EQ(answers.size(), 4u);
+    std::vector<Bytes> decoded{kHeadlessReply};
+    decoded.insert(decoded.end(), answers.begin(), answers.end());
+    EXPECT_EQ(r.q->handed, decoded);
+    EXPECT_TRUE(r.link().linkUp());
+}
+
+TEST(LinkBoxes, InitErrorComesBeforeTheTimeOutOfTheReplyThatUsesUpTheRetries)
+{
+    LinkRig r;
+    r.connectTo();
+    r.queue({0x1B, 0x05}); // sent four times, never echoed
+    for (int send = 1; send <= 4; ++send) {
+        r.tick();
+        ASSERT_EQ(r.lastFrame(), (Bytes{0xAA, 0x1B, 0x05, 0xCA})) << send;
+        r.deliver(send < 4 ? reply(0x55) : kHeadlessReply);
+    }
+    r.advance(0);
+    EXPECT_EQ(r.shown(), (std::vector<std::string>{"Init Error", "Time out - Error1"}));
+    EXPECT_TRUE(r.down());
 }
 
 TEST(LinkScheduler, EventWithoutBytesChangesNothing)

@@ -168,6 +168,7 @@ TEST(LinkConnect, OtherFirmwareDropsTheLinkAndTellsOnlyWhenTheCheckByteMatches)
             r.deliver(k.rest);
         EXPECT_TRUE(r.down()) << k.name;
         EXPECT_EQ(r.c().Controller_generation, Generation::none) << k.name;
+        r.advance(0);
         const std::vector<std::string> expected =
             k.message ? std::vector<std::string>{r.c().text(137) + " ver. 4.00"}
                       : std::vector<std::string>{};

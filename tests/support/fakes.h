@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -56,6 +57,9 @@ public:
 };
 
 // Messages shown and questions asked, in order; questions answered from a script.
+// A box closes at once unless holdNext is set: the next message or error then
+// stays open while holdNext runs (what goes on beneath the modal box: the clock
+// advancing, chunks arriving), and closes when it returns.
 class ScriptedDialogs : public Dialogs {
 public:
     std::vector<std::string> shown;  // messages and errors
@@ -64,8 +68,21 @@ public:
     // File dialogs: the names chosen in order; nullopt or none left cancels.
     std::deque<std::optional<std::string>> fileNames;
     std::vector<std::string> fileFilters; // filter of every file dialog shown
-    void message(std::string_view t) override { shown.emplace_back(t); }
-    void error(std::string_view t) override { shown.emplace_back(t); }
+    std::function<void()> holdNext;
+    bool open = false;               // a held box is open now
+    void message(std::string_view t) override { show(t); }
+    void error(std::string_view t) override { show(t); }
+    void show(std::string_view t)
+    {
+        shown.emplace_back(t);
+        if (!holdNext)
+            return;
+        auto beneath = std::move(holdNext);
+        holdNext = nullptr;
+        open = true;
+        beneath();
+        open = false;
+    }
     bool question(std::string_view t) override
     {
         asked.emplace_back(t);
@@ -217,7 +234,7 @@ public:
             if (next->cb_)
                 next->cb_();
         }
-        now = end;
+        now = std::max(now, end); // a callback may have advanced the clock further
     }
 };
 
@@ -262,13 +279,19 @@ public:
     void clearError() override { ++clears; }
     void setReceiveHandler(std::function<void(int)> cb) override { onReceive = std::move(cb); }
     void pauseMs(int) override { ++pauses; }
-    // Delivers one chunk as one receive event.
+    // Delivers one chunk as one receive event. As on the real port, no event is
+    // raised while the receive handler runs: the bytes wait, and no later event
+    // comes for them until more bytes arrive.
     void deliver(const std::vector<std::uint8_t>& chunk)
     {
         incoming.insert(incoming.end(), chunk.begin(), chunk.end());
-        if (onReceive)
-            onReceive(int(incoming.size()));
+        if (!onReceive || receiving_)
+            return;
+        receiving_ = true;
+        onReceive(int(incoming.size()));
+        receiving_ = false;
     }
+    bool receiving_ = false;
 };
 
 // Everything a window needs but its timers and its port, faked.

@@ -32,6 +32,13 @@ std::string keepLabel(const std::string& t)
 using link::handshaking;
 using Status = link::ReplyAssembler::Status;
 
+Link::Link(Core& c, LinkEvents& events)
+    : c_(c), events_(events), boxTimer_(c.env.timers.create())
+{
+    boxTimer_->setInterval(0);
+    boxTimer_->setCallback([this] { showPosted(); });
+}
+
 bool Link::linkUp() const { return c_.env.port.isOpen() && link::connected(Link_state); }
 
 void Link::reset()
@@ -87,7 +94,46 @@ void Link::Dodaj_rozkaz(int retries, const Bytes& command, link::Slot next,
 void Link::timeOut()
 {
     rozlacz1Click();
-    c_.env.dialogs.message("Time out - Error1");
+    message("Time out - Error1");
+}
+
+// ---- boxes -------------------------------------------------------------------
+
+void Link::message(const std::string& text)
+{
+    if (!receiving_) {
+        c_.env.dialogs.message(text);
+        return;
+    }
+    posted_.push_back({false, text});
+    boxTimer_->start();
+}
+
+void Link::error(const std::string& text)
+{
+    if (!receiving_) {
+        c_.env.dialogs.error(text);
+        return;
+    }
+    posted_.push_back({true, text});
+    boxTimer_->start();
+}
+
+void Link::showPosted()
+{
+    boxTimer_->stop();
+    if (showingPosted_)
+        return; // the box open now shows the rest once it closes
+    showingPosted_ = true;
+    while (!posted_.empty()) {
+        const Box box = std::move(posted_.front());
+        posted_.pop_front();
+        if (box.error)
+            c_.env.dialogs.error(box.text);
+        else
+            c_.env.dialogs.message(box.text);
+    }
+    showingPosted_ = false;
 }
 
 // ---- connect and disconnect ------------------------------------------------
@@ -148,7 +194,7 @@ bool Link::openPort()
     if (auto err = c_.env.port.open(c_.ComPort1.customBaudRate)) {
         // Leave the link down and the window usable, then report.
         rozlacz1Click();
-        c_.env.dialogs.error(portError(*err));
+        error(portError(*err));
         return false;
     }
     return true;
@@ -268,7 +314,7 @@ void Link::dropWithError(const std::string& text)
     if (Link_state == LinkState::none && !c_.env.port.isOpen())
         return; // already down and reported
     rozlacz1Click();
-    c_.env.dialogs.error(portError(text));
+    error(portError(text));
 }
 
 // The platform's text, led by the port's name so the technician knows what failed.
@@ -302,6 +348,12 @@ void Link::leaveSlowMode()
 
 void Link::ComPort1RxChar(int)
 {
+    struct Receiving {
+        bool& flag;
+        bool was = flag;
+        ~Receiving() { flag = was; }
+    } receiving{receiving_};
+    receiving_ = true;
     const Bytes raw = c_.env.port.readAll();
     if (raw.empty())
         return; // an event without bytes changes nothing
@@ -388,7 +440,7 @@ bool Link::judgeFirmware(const Bytes& b, bool firstChunk)
         // Down first, so nothing of this link runs beneath the message.
         rozlacz1Click();
         if (tell)
-            c_.env.dialogs.message(c_.text(rows::NewerVersion) + c_.w.form.caption);
+            message(c_.text(rows::NewerVersion) + c_.w.form.caption);
         return false;
     }
     if (generations)
@@ -400,15 +452,13 @@ bool Link::judgeFirmware(const Bytes& b, bool firstChunk)
 void Link::receiveReplyStart(const Bytes& chunk)
 {
     c_.Timer_Count->stop();
-    const bool badHead = chunk[0] != link::kHead;
+    if (chunk[0] != link::kHead)
+        message("Init Error"); // collecting goes on
     Link_state = LinkState::read_count_1;
     if (Receive_buffer.add(chunk) == Status::complete)
         completeReply();
     else
         waitForMore();
-    // Shown once the chunk is stored, so chunks handled beneath the box keep their order.
-    if (badHead && Link_state != LinkState::none)
-        c_.env.dialogs.message("Init Error");
 }
 
 void Link::receiveReplyRest(const Bytes& chunk)
@@ -508,7 +558,7 @@ void Link::Timer_Czekaj_na_odczytTimer()
     if (Connect_attempts < 1 || !handshaking(Link_state)) {
         if (Link_state != LinkState::none || c_.env.port.isOpen())
             rozlacz1Click();
-        c_.env.dialogs.message(c_.text(rows::NoController));
+        message(c_.text(rows::NoController));
     }
 }
 

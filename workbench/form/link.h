@@ -15,7 +15,12 @@
 //  - Decoded replies reach the other concerns through LinkEvents only.
 //  - A platform failure of the open port goes to portFailed(text): the link drops and
 //    the text is shown.
+//  - Boxes raised while a chunk is handled open only after the receive handler has
+//    returned (a zero-interval timer), in the order raised: a port raises no receive
+//    event while its handler runs, so a box opened inside it would stop the link.
 
+#include <deque>
+#include <memory>
 #include <string>
 
 #include "form/core.h"
@@ -27,7 +32,7 @@ namespace qiro {
 
 class Link {
 public:
-    Link(Core& c, LinkEvents& events) : c_(c), events_(events) {}
+    Link(Core& c, LinkEvents& events);
 
     // Scrambles and writes one request frame. False when the write failed; the link
     // is then down and the platform's text shown.
@@ -86,6 +91,10 @@ private:
     void completeReply();
     void finishConnect();
     void timeOut();
+    // Shown at once, or after the receive handler when raised inside it.
+    void message(const std::string& text);
+    void error(const std::string& text);
+    void showPosted();
 
     Core& c_;
     LinkEvents& events_;
@@ -96,6 +105,15 @@ private:
     int Retry_counter = 0;
     int Last_command = -1;
     int Connect_attempts = 0;
+
+    struct Box {
+        bool error;
+        std::string text;
+    };
+    std::unique_ptr<Timer> boxTimer_;
+    std::deque<Box> posted_;
+    bool receiving_ = false;
+    bool showingPosted_ = false;
 };
 
 } // namespace qiro
