@@ -7,7 +7,7 @@ build="${1:-$root/build}"
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls -t "$build"/qiro_*.deb | head -n 1)
 list=$(dpkg-deb -c "$deb")
-for exe in QIRO QIRO-3.01 QIRO-3.03 QIRO-1.05; do
+for exe in QIRO QIRO-3.01 QIRO-3.03 QIRO-1.05 Kelm; do
   grep -q "/bin/$exe\$" <<<"$list" || { echo "package lacks bin/$exe"; exit 1; }
 done
 echo "package: $deb"

@@ -20,7 +20,6 @@ Commands::Commands(Core& c, Link& link, SettingsView& settings)
     w_.Button2.caption = "Reset";
 }
 
-
 bool Commands::queue(const Bytes& command, const Bytes& next, const Bytes& afterNext)
 {
     if (!link_.linkUp())
