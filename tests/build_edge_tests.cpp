@@ -1,8 +1,10 @@
 // Where the builds meet: a language one build stored and another lacks, the
-// oldest build's one-time firmware judgement, the corrections each build sends.
+// oldest build's one-time firmware judgement, the corrections each build sends,
+// data files carried from one build to another.
 
 #include <gtest/gtest.h>
 
+#include "codec/settings_file.h"
 #include "support/command_rig.h"
 #include "support/link_rig.h"
 #include "support/window_fixture.h"
@@ -83,6 +85,63 @@ TEST(CorrectionsCommand, CarriesTheBuildsCorrections)
         rig.cmd().kor_X_Change();
         EXPECT_EQ(rig.queued(), (std::vector<Bytes>{c.sent}));
     }
+}
+
+// A save through the menu; the controller answers the read-back with `block`.
+Bytes saveThroughMenu(CommandRig& r, const std::string& name, const Bytes& block)
+{
+    r.fake.dialogs.fileNames.push_back(name);
+    r.q->dataFile.Zapis1Click(&r.w().Zapis1);
+    r.tick();
+    r.fake.port.deliver(scrambled(block));
+    r.tick();
+    return r.fake.files.files.at(name + ".qir");
+}
+
+Bytes patterned(Bytes block)
+{
+    for (std::size_t i = 21; i + 1 < block.size(); ++i)
+        block[i] = std::uint8_t(i * 5 + 1);
+    return block;
+}
+
+// 1.05 and 4.00 write the same header for a 3.7.7 controller.
+TEST(SharedDataFile, SavedByTheOldestBuildLoadsInTheNewestWithA377Controller)
+{
+    CommandRig old(kVariant105);
+    old.connect(settingsBlock(3, 7, 7));
+    const Bytes block = patterned(settingsBlock(3, 7, 7));
+    const Bytes file = saveThroughMenu(old, "old", block);
+
+    CommandRig now(kVariant400);
+    now.connect(settingsBlock(3, 7, 7));
+    now.fake.files.files["old.qir"] = file;
+    now.fake.dialogs.fileNames.push_back("old.qir");
+    now.q->dataFile.Odczyt1Click();
+    EXPECT_TRUE(now.fake.dialogs.shown.empty());
+    const auto q = now.queued();
+    ASSERT_EQ(q.size(), 2u);
+    Bytes sent{0x1A};
+    sent.insert(sent.end(), block.begin() + 21, block.begin() + 21 + 540);
+    EXPECT_EQ(q[0], sent);
+    EXPECT_EQ(q[1], (Bytes{0x66, 0x00}));
+}
+
+// A 5.9.11 file means nothing to the build that knows only 3.7.7.
+TEST(SharedDataFile, FileOfA5911ControllerIsRefusedByTheOldestBuild)
+{
+    CommandRig now(kVariant400);
+    now.connect(settingsBlock(5, 9, 11));
+    const Bytes file = saveThroughMenu(now, "new", patterned(settingsBlock(5, 9, 11)));
+
+    CommandRig old(kVariant105);
+    old.connect(settingsBlock(3, 7, 7));
+    old.fake.files.files["new.qir"] = file;
+    old.fake.dialogs.fileNames.push_back("new.qir");
+    old.q->dataFile.Odczyt1Click();
+    EXPECT_EQ(old.fake.dialogs.shown, std::vector<std::string>{"Data file error"});
+    EXPECT_TRUE(old.queued().empty());
+    EXPECT_TRUE(old.w().form.enabled);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "codec/command_codec.h"
 #include "codec/settings_block.h"
+#include "codec/settings_file.h"
 #include "support/command_rig.h"
 #include "support/link_rig.h"
 #include "support/window_fixture.h"
@@ -181,6 +182,38 @@ std::vector<Bytes> curveFrames(int kind)
         out.push_back(f);
     }
     return out;
+}
+
+// Saves through the menu: the controller answers the read-back with `block`.
+Bytes saveFile(CommandRig& r, const Bytes& block)
+{
+    r.fake.dialogs.fileNames.push_back("saved");
+    r.q->dataFile.Zapis1Click(&r.w().Zapis1);
+    r.tick();
+    r.fake.port.deliver(scrambled(block));
+    r.tick();
+    const auto it = r.fake.files.files.find("saved.qir");
+    return it == r.fake.files.files.end() ? Bytes{} : it->second;
+}
+
+// A block of the given firmware whose bytes from [21] on are all distinct.
+Bytes markedBlock(std::uint8_t a, std::uint8_t b, std::uint8_t c)
+{
+    Bytes block = settingsBlock(a, b, c);
+    for (std::size_t i = 21; i + 1 < block.size(); ++i)
+        block[i] = std::uint8_t(i * 7 + 3);
+    return block;
+}
+
+// Connects, answers the handshake with the block, and returns the raw
+// commands sent until the queue ran dry.
+std::vector<Bytes> connectAndSettle(CommandRig& r, const Bytes& block)
+{
+    r.q->startup.FormCreate();
+    r.q->link.polaczClick(&r.w().polacz);
+    r.fake.port.deliver(scrambled(block));
+    r.tick();
+    return r.settle();
 }
 
 using Check = std::function<void(const Build&)>;
@@ -439,6 +472,94 @@ const Row kRows[] = {
          EXPECT_EQ(c.Chart2.Wykres_Gaz.empty(), !b.knotCurves);
          EXPECT_EQ(c.Chart2.Wskaznik.empty(), !b.knotCurves);
          EXPECT_EQ(c.Curve_ready(), b.knotCurves ? "gotowy" : "");
+     }},
+    {"data_file_header",
+     [](const Build& b) {
+         // The oldest build writes the one version even after a later connect
+         // to another controller.
+         struct Case {
+             std::uint8_t a, b, c;
+             const char* header;
+         };
+         const std::vector<Case> cases =
+             b.judgesOnce ? std::vector<Case>{{3, 7, 7, "QIRO DATA FILE v3.07.07"},
+                                              {5, 9, 11, "QIRO DATA FILE v3.07.07"}}
+                          : std::vector<Case>{{3, 7, 7, "QIRO DATA FILE v3.07.07"},
+                                              {5, 9, 11, "QIRO DATA FILE v5.09.11"}};
+         Connected h(b, settingsBlock(3, 7, 7));
+         for (const auto& c : cases) {
+             SCOPED_TRACE(int(c.a));
+             h.q->link.rozlacz1Click();
+             h.connect(settingsBlock(c.a, c.b, c.c));
+             h.fake.files.files.clear();
+             const Bytes file = saveFile(h, markedBlock(c.a, c.b, c.c));
+             ASSERT_GE(file.size(), 23u);
+             EXPECT_EQ(std::string(file.begin(), file.begin() + 23), c.header);
+         }
+     }},
+    {"data_file_block_length",
+     [](const Build& b) {
+         struct Case {
+             std::uint8_t a, b, c;
+             std::size_t sent;
+         };
+         const std::vector<Case> cases =
+             b.judgesOnce ? std::vector<Case>{{3, 7, 7, 540}, {5, 9, 11, 540}}
+                          : std::vector<Case>{{3, 7, 7, 540}, {5, 9, 11, 554}};
+         Connected h(b, settingsBlock(3, 7, 7));
+         for (const auto& c : cases) {
+             SCOPED_TRACE(int(c.a));
+             h.q->link.rozlacz1Click();
+             h.connect(settingsBlock(c.a, c.b, c.c));
+             const Bytes block = markedBlock(c.a, c.b, c.c);
+             const std::string version = b.judgesOnce || c.a == 3 ? "3.07.07" : "5.09.11";
+             h.fake.files.files["f.qir"] = *datafile::encode(block, version, 11);
+             h.fake.dialogs.fileNames.push_back("f.qir");
+             h.q->dataFile.Odczyt1Click();
+             const auto q = h.queued();
+             ASSERT_EQ(q.size(), 2u);
+             ASSERT_EQ(q[0].size(), 1 + c.sent);
+             EXPECT_TRUE(std::equal(q[0].begin() + 1, q[0].end(), block.begin() + 21));
+             h.settle();
+         }
+     }},
+    {"service_counters",
+     [](const Build& b) {
+         CommandRig r(*b.v);
+         const auto sent = connectAndSettle(r, Connected::ownBlock(b));
+         ASSERT_TRUE(r.q->link.linkUp());
+         auto& w = r.w();
+         bool serwis = false;
+         for (auto* t : w.tab_control.pages)
+             serwis |= t->caption == "Serwis" && t->tabVisible;
+         EXPECT_EQ(serwis, b.completesM);
+         EXPECT_EQ(w.Czas_gazu_Edit.present, b.completesM);
+         EXPECT_EQ(r.q->service.Kept_service_fields.has_value(), b.completesM);
+         // The connect stamps the block with an 'M'; the page reads it with 'N'.
+         int stamps = 0;
+         for (const Bytes& c : sent)
+             stamps += c.at(0) == 'M';
+         EXPECT_EQ(stamps, b.completesM ? 1 : 0);
+         r.q->service.przelicznikChange();
+         const std::vector<Bytes> read =
+             b.completesM ? std::vector<Bytes>{{'N', 0}} : std::vector<Bytes>{};
+         EXPECT_EQ(r.queued(), read);
+     }},
+    {"adaptation_dates",
+     [](const Build& b) {
+         Connected h(b);
+         auto& w = h.w();
+         w.RPM_Edit.value = 800;
+         w.TempWoda.value = 80;
+         w.Error_Led.visible = false;
+         const double before = w.Data_Ostatnia_Pick.value;
+         h.q->adaptation.Button_startClick(&w.Button_start);
+         EXPECT_TRUE(h.core().Adaptacja_Timer->running());
+         int stamps = 0;
+         for (const Bytes& c : h.queued())
+             stamps += c.at(0) == 'M';
+         EXPECT_EQ(stamps, b.completesM ? 1 : 0);
+         EXPECT_EQ(w.Data_Ostatnia_Pick.value != before, b.completesM);
      }},
     {"calculator",
      [](const Build& b) { EXPECT_EQ(Started(b).w().Dobor_Kelm_BitBtn.present, b.calculator); }},
