@@ -34,6 +34,15 @@ TEST_F(PlatformDir, StoreKeepsValuesUnderTheirKeys)
     EXPECT_EQ(again.read("Software\\QIRO\\Lang", "CurLang"), "Ceski");
     EXPECT_EQ(again.read("Software\\QIRO\\ComPort1", "Port"), "COM3");
     EXPECT_EQ(again.read("Software\\QIRO\\ComPort1", "Parity"), std::nullopt);
+
+    // Several values under two keys in one write.
+    EXPECT_EQ(store.write({{"Software\\QIRO\\ComPort1", "Parity", "prNone"},
+                           {"Software\\QIRO\\Lang", "CurLang", "Greek"}}),
+              std::nullopt);
+    QtSettingsStore third;
+    EXPECT_EQ(third.read("Software\\QIRO\\ComPort1", "Parity"), "prNone");
+    EXPECT_EQ(third.read("Software\\QIRO\\Lang", "CurLang"), "Greek");
+    EXPECT_EQ(third.read("Software\\QIRO\\ComPort1", "Port"), "COM3");
 }
 
 TEST_F(PlatformDir, UnwritableStoreReportsTheFailure)

@@ -22,6 +22,7 @@ public:
     std::map<std::string, std::string> values; // "key|name" -> value
     bool readOnly = false;
     int writes = 0;
+    using SettingsStore::write;
 
     static std::string id(std::string_view k, std::string_view n)
     {

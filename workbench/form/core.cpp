@@ -15,19 +15,15 @@ Core::Core(const Variant& v, Env& e, const SourceTable& texts)
 void Core::storeSettings()
 {
     const auto& s = ComPort1;
-    std::vector<std::pair<std::string_view, std::string>> values = {
-        {"Port", s.port},         {"BaudRate", s.baudRate}, {"StopBits", s.stopBits},
-        {"DataBits", s.dataBits}, {"Parity", s.parity},     {"FlowControl", s.flowControl},
+    std::vector<SettingsStore::Value> values = {
+        {kPortKey, "Port", s.port},         {kPortKey, "BaudRate", s.baudRate},
+        {kPortKey, "StopBits", s.stopBits}, {kPortKey, "DataBits", s.dataBits},
+        {kPortKey, "Parity", s.parity},     {kPortKey, "FlowControl", s.flowControl},
     };
     if (s.baudRate == "brCustom")
-        values.emplace_back("CustomBaudRate", std::to_string(s.customBaudRate));
-    for (const auto& [name, value] : values) {
-        if (auto err = env.store.write(kPortKey, name, value)) {
-            env.dialogs.error(*err);
-            return;
-        }
-    }
-    if (auto err = env.store.write(kLangKey, "CurLang", Current_language))
+        values.push_back({kPortKey, "CustomBaudRate", std::to_string(s.customBaudRate)});
+    values.push_back({kLangKey, "CurLang", Current_language});
+    if (auto err = env.store.write(values))
         env.dialogs.error(*err);
 }
 

@@ -23,6 +23,20 @@ public:
     // Returns the platform's error text when the value could not be stored.
     virtual std::optional<std::string> write(std::string_view key, std::string_view name,
                                              std::string_view value) = 0;
+
+    struct Value {
+        std::string_view key, name;
+        std::string value;
+    };
+    // Several values at once; a store that commits each write to disk commits
+    // them together. Stops at the first failure and returns its text.
+    virtual std::optional<std::string> write(const std::vector<Value>& values)
+    {
+        for (const auto& v : values)
+            if (auto err = write(v.key, v.name, v.value))
+                return err;
+        return std::nullopt;
+    }
 };
 
 // The serial ports present, as the system names them ("COM3").

@@ -25,6 +25,8 @@ public:
     std::optional<std::string> read(std::string_view key, std::string_view name) override;
     std::optional<std::string> write(std::string_view key, std::string_view name,
                                      std::string_view value) override;
+    // One rewrite of the file for all of them.
+    std::optional<std::string> write(const std::vector<Value>& values) override;
 };
 
 // Folder whose links comN name the device of port COMn (where the system has

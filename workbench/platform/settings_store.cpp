@@ -38,15 +38,23 @@ std::optional<std::string> QtSettingsStore::read(std::string_view key, std::stri
 std::optional<std::string> QtSettingsStore::write(std::string_view key, std::string_view name,
                                                   std::string_view value)
 {
+    return write(std::vector<Value>{{key, name, std::string(value)}});
+}
+
+std::optional<std::string> QtSettingsStore::write(const std::vector<Value>& values)
+{
+    if (values.empty())
+        return std::nullopt;
+    const std::string first(values.front().name);
     auto s = open();
     if (!s->isWritable())
-        return "Failed to set data for '" + std::string(name) + "': " +
-               s->fileName().toStdString() + " is read-only";
-    s->setValue(keyPath(key, name), QString::fromUtf8(value.data(), qsizetype(value.size())));
+        return "Failed to set data for '" + first + "': " + s->fileName().toStdString() +
+               " is read-only";
+    for (const auto& v : values)
+        s->setValue(keyPath(v.key, v.name), QString::fromStdString(v.value));
     s->sync();
     if (s->status() != QSettings::NoError)
-        return "Failed to set data for '" + std::string(name) + "' in " +
-               s->fileName().toStdString();
+        return "Failed to set data for '" + first + "' in " + s->fileName().toStdString();
     return std::nullopt;
 }
 
