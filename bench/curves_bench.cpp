@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench_support.h"
 #include "form/tqiro.h"
 #include "support/fakes.h"
 #include "support/texts.h"
@@ -26,14 +27,8 @@
 namespace {
 
 using namespace qiro;
+using bench::quantile;
 
-double quantile(std::vector<double> v, double q) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t i = std::min(v.size() - 1, std::size_t(q * double(v.size() - 1) + 0.5));
-    return v[i];
-}
 
 // A running engine's frame at sample index k with rising petrol and gas samples,
 // both curves asked for (kind 3), so a rebuild has a full curve to draw.
@@ -172,14 +167,3 @@ BENCHMARK(BM_CurvesFrameToPainted)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Q_INIT_RESOURCE(qiro);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -109,14 +109,3 @@ void BM_SettingsDecodeAndView(benchmark::State& state)
 BENCHMARK(BM_SettingsDecodeAndView);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    Q_INIT_RESOURCE(qiro);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -19,6 +19,7 @@
 #include <ctime>
 #include <functional>
 
+#include "bench_support.h"
 #include "form/tqiro.h"
 #include "platform/qt_platform.h"
 #include "qiro_sim/simulator.h"
@@ -29,6 +30,7 @@
 namespace {
 
 using namespace qiro;
+using bench::quantile;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::uint8_t kPoll = 0x55;
@@ -55,14 +57,6 @@ bool waitFor(const std::function<bool()>& cond, int limitMs)
     return true;
 }
 
-double quantile(std::vector<double> v, double q)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t i = std::min(v.size() - 1, std::size_t(q * double(v.size() - 1) + 0.5));
-    return v[i];
-}
 
 struct Rig : test::FakeWorld {
     Rig()

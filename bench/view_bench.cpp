@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "bench_support.h"
 #include "form/tqiro.h"
 #include "platform/qt_platform.h"
 #include "qiro_sim/simulator.h"
@@ -29,6 +30,7 @@
 namespace {
 
 using namespace qiro;
+using bench::quantile;
 
 double threadCpuSeconds() {
     timespec ts{};
@@ -36,13 +38,6 @@ double threadCpuSeconds() {
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-double quantile(std::vector<double> v, double q) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t i = std::min(v.size() - 1, std::size_t(q * double(v.size() - 1) + 0.5));
-    return v[i];
-}
 
 Bytes liveFrame(int i) {
     Bytes f(56, 0);
@@ -215,14 +210,3 @@ BENCHMARK(BM_IdleCpu)
     ->Unit(benchmark::kSecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Q_INIT_RESOURCE(qiro);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
