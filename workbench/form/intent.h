@@ -1,7 +1,7 @@
 #pragma once
 // What the user did to a control, as the view reports it, and the handlers each
 // concern runs for it. Every intent goes through Handlers::dispatch: the control
-// takes the user's change first (as the original control held its own value),
+// takes the user's change first,
 // then the handler for that control and gesture runs. A change that changes
 // nothing (a selector's item picked again, a checked radio clicked) runs nothing.
 

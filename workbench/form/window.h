@@ -7,7 +7,7 @@
 #include "form/instrument_controls.h"
 #include "form/page_controls.h"
 #include "form/panel_controls.h"
-#include "variants/variant.h"
+#include "profiles/variant.h"
 
 namespace qiro {
 

@@ -1,13 +1,10 @@
+#include "platform/qt_text.h"
 #include <QFileDialog>
 #include <QMessageBox>
 
 #include "platform/qt_platform.h"
 
 namespace qiro {
-namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), qsizetype(t.size())); }
-} // namespace
-
 void QtDialogs::message(std::string_view text)
 {
     QMessageBox::information(parent_, QStringLiteral("QIRO"), qs(text));

@@ -1,3 +1,4 @@
+#include "platform/qt_text.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -9,10 +10,6 @@
 
 namespace qiro {
 namespace {
-
-QString qs(std::string_view t) {
-    return QString::fromUtf8(t.data(), qsizetype(t.size()));
-}
 
 std::string failure(const QFileDevice &f, const QString &path) {
     return QStringLiteral("%1: %2")

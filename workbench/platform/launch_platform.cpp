@@ -1,3 +1,4 @@
+#include "platform/qt_text.h"
 #include "platform/launch_platform.h"
 
 #include <QDir>
@@ -70,7 +71,7 @@ class DetachedProgram : public StartedProgram {
 std::optional<std::string> SystemLongNames::displayName(std::string_view path) {
 #ifdef _WIN32
     SHFILEINFOW info{};
-    const std::wstring wide = QString::fromUtf8(path.data(), qsizetype(path.size())).toStdWString();
+    const std::wstring wide = qs(path).toStdWString();
     if (!SHGetFileInfoW(wide.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME))
         return std::nullopt;
     return QString::fromWCharArray(info.szDisplayName).toStdString();

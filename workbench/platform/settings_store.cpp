@@ -1,3 +1,4 @@
+#include "platform/qt_text.h"
 #include <QSettings>
 
 #include "platform/qt_platform.h"
@@ -17,9 +18,9 @@ std::unique_ptr<QSettings> open()
 
 QString keyPath(std::string_view key, std::string_view name)
 {
-    QString k = QString::fromUtf8(key.data(), qsizetype(key.size()));
+    QString k = qs(key);
     k.replace('\\', '/');
-    return k + '/' + QString::fromUtf8(name.data(), qsizetype(name.size()));
+    return k + '/' + qs(name);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "platform/qt_text.h"
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLocale>
@@ -11,7 +12,7 @@ namespace qiro {
 void QtShell::open(std::string_view target)
 {
     QDesktopServices::openUrl(
-        QUrl::fromUserInput(QString::fromUtf8(target.data(), qsizetype(target.size()))));
+        QUrl::fromUserInput(qs(target)));
 }
 
 int QtScreen::width()

@@ -1,5 +1,5 @@
 #pragma once
-#include "variants/variant.h"
+#include "profiles/variant.h"
 
 namespace qiro {
 // Names the application and sets the window font and the instruments'

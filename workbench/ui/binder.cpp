@@ -1,3 +1,4 @@
+#include "platform/qt_text.h"
 #include "ui/binder.h"
 
 #include <QAbstractButton>
@@ -20,10 +21,6 @@
 
 namespace qiro {
 namespace {
-
-QString qs(const std::string &s) {
-    return QString::fromStdString(s);
-}
 
 // Captions written with "&" would turn into accelerators; show them as they are.
 QString plainCaption(const std::string &s) {

@@ -1,5 +1,6 @@
 // The instrument panel above the pages.
 
+#include "platform/qt_text.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,12 +15,6 @@
 #include "ui/pages.h"
 
 namespace qiro {
-namespace {
-QString qs(const std::string &s) {
-    return QString::fromStdString(s);
-}
-} // namespace
-
 namespace {
 QWidget *cylinderLeds(WidgetFactory &f, QWidget *parent) {
     auto &w = f.w;

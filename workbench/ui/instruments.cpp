@@ -1,3 +1,4 @@
+#include "platform/qt_text.h"
 #include "ui/instruments.h"
 
 #include <QKeyEvent>
@@ -12,12 +13,6 @@ namespace qiro {
 QColor toQColor(Rgb c) {
     return QColor(c.r, c.g, c.b);
 }
-
-namespace {
-QString qs(const std::string &s) {
-    return QString::fromStdString(s);
-}
-} // namespace
 
 InstrumentWidget::InstrumentWidget(Instrument &state, QWidget *parent)
     : QWidget(parent), s_(state) {

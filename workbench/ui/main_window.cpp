@@ -1,3 +1,4 @@
+#include "platform/qt_text.h"
 #include "ui/main_window.h"
 
 #include <algorithm>
@@ -33,10 +34,6 @@
 
 namespace qiro {
 namespace {
-QString qs(const std::string &s) {
-    return QString::fromStdString(s);
-}
-
 // While the page control drags automatically, the mouse no longer turns its pages.
 class MouseLock : public QObject {
   public:
@@ -111,7 +108,7 @@ QiroWindow::QiroWindow(TQIRO &q, QWidget *parent)
         handlers_, w_, [this](const std::function<void()> &h) { act(h); }, nullptr);
     wiring_->wireAll(factory_);
     followFocusRequests();
-    // F10 opens the menu bar from the keyboard, as on the desktop it came from.
+    // F10 opens the menu bar from the keyboard.
     auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, this, [this] {
         for (auto *a : menuBar()->actions())

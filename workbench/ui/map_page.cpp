@@ -1,3 +1,4 @@
+#include "platform/qt_text.h"
 #include "ui/map_page.h"
 
 #include <QApplication>
@@ -29,15 +30,12 @@
 namespace qiro {
 namespace {
 
-QString qs(const std::string &s) {
-    return QString::fromStdString(s);
-}
 QColor qc(Rgb c) {
     return QColor(c.r, c.g, c.b);
 }
 
-constexpr int kOriginalPlotLeft = 42;
-constexpr int kOriginalPlotRight = 699;
+constexpr int kChartPlotLeft = 42;
+constexpr int kChartPlotRight = 699;
 constexpr int kKnotHitPx = 6;
 
 void named(QWidget *w, const Control &c, const QString &accessible) {
@@ -549,8 +547,8 @@ bool MapPage::chart2Mouse(QEvent *e) {
     const QRectF area = chart2_->chart->plotArea();
     int x = 0;
     if (area.width() > 0 && inChart.x() >= area.left() && inChart.x() <= area.right())
-        x = kOriginalPlotLeft +
-            int(std::lround((inChart.x() - area.left()) * (kOriginalPlotRight - kOriginalPlotLeft) /
+        x = kChartPlotLeft +
+            int(std::lround((inChart.x() - area.left()) * (kChartPlotRight - kChartPlotLeft) /
                             area.width()));
     const double time = chart2_->chart->mapToValue(inChart, chart2_->series[0]).x();
     bool onKnots = false;

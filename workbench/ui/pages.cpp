@@ -1,5 +1,6 @@
 // The smaller pages of the main window.
 
+#include "platform/qt_text.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,12 +19,6 @@
 #include "ui/pages.h"
 
 namespace qiro {
-namespace {
-QString qs(const std::string &s) {
-    return QString::fromStdString(s);
-}
-} // namespace
-
 AdaptationPage::AdaptationPage(WidgetFactory &f, std::function<void()> shown)
     : shown_(std::move(shown)) {
     auto &w = f.w;

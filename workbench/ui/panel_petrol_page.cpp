@@ -1,5 +1,6 @@
 // The Panel Petrol page: the controller's settings.
 
+#include "platform/qt_text.h"
 #include <algorithm>
 #include <vector>
 
@@ -20,12 +21,6 @@
 #include "ui/pages.h"
 
 namespace qiro {
-namespace {
-QString qs(const std::string &s) {
-    return QString::fromStdString(s);
-}
-} // namespace
-
 namespace {
 constexpr int kDial = 60; // a setting dial's side in the narrow builds
 

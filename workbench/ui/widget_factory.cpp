@@ -1,3 +1,4 @@
+#include "platform/qt_text.h"
 #include "ui/widget_factory.h"
 
 #include <QAction>
@@ -20,10 +21,6 @@
 
 namespace qiro {
 namespace {
-
-QString qs(const std::string &s) {
-    return QString::fromStdString(s);
-}
 
 // The wheel changes a setting only while it has the focus: a pointer passing
 // over on its way down the page changes nothing.
