@@ -15,13 +15,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
-#include <ctime>
-#include <functional>
-
-#include "bench_support.h"
 #include "form/tqiro.h"
 #include "platform/qt_platform.h"
+#include "poll_periods.h"
 #include "qiro_sim/simulator.h"
 #include "support/fakes.h"
 #include "support/link_rig.h"
@@ -30,33 +26,7 @@
 namespace {
 
 using namespace qiro;
-using bench::quantile;
-using Clock = std::chrono::steady_clock;
-
-constexpr std::uint8_t kPoll = 0x55;
-constexpr int kTickMs = 240;
-
-double threadCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
-bool waitFor(const std::function<bool()>& cond, int limitMs)
-{
-    QElapsedTimer t;
-    t.start();
-    QTimer wake; // rare, so that the waiting adds little to the thread's CPU time
-    wake.start(250);
-    while (!cond()) {
-        if (t.elapsed() > limitMs)
-            return cond();
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
+using bench::threadCpuSeconds;
 
 struct Rig : test::FakeWorld {
     Rig()
@@ -100,61 +70,28 @@ void BM_PollPeriod(benchmark::State& state)
         q.core.ComPort1.port = "COM9";
         rig.port.setPortName("COM9");
         q.link.polaczClick(&q.w.polacz);
-        const std::size_t warmUp = 3;
-        if (!waitFor([&] { return controller.receivedCount(kPoll) >= warmUp; }, 30000)) {
-            state.SkipWithError("the link did not start polling");
+        if (auto err = bench::awaitPolling(controller)) {
+            state.SkipWithError(err->c_str());
             return;
         }
         const double cpu0 = threadCpuSeconds();
         const double tickCpu0 = tickCpu;
         const long ticks0 = ticks;
-        const bool done = waitFor(
-            [&] {
-                return controller.receivedCount(kPoll) >= warmUp + polls + 1 ||
-                       !rig.dialogs.shown.empty();
-            },
-            int(polls) * 2000 + 30000);
+        const auto failed = bench::awaitPolls(controller, polls, rig.dialogs.shown);
         const double guiCpu = threadCpuSeconds() - cpu0;
         const long measuredTicks = ticks - ticks0;
         const double measuredTickCpu = tickCpu - tickCpu0;
         q.link.rozlacz1Click();
         controller.stop();
-        if (!done || !rig.dialogs.shown.empty()) {
-            state.SkipWithError(rig.dialogs.shown.empty() ? "too slow"
-                                                           : rig.dialogs.shown.front().c_str());
+        if (failed) {
+            state.SkipWithError(failed->c_str());
             return;
         }
 
-        // Periods between consecutive polls, with nothing else sent between them.
-        const auto rec = controller.received();
-        std::vector<double> periods;
-        std::size_t seen = 0;
-        for (std::size_t i = 0; i < rec.size(); ++i) {
-            if (rec[i].frame.code() != kPoll)
-                continue;
-            if (++seen > warmUp && rec[i - 1].frame.code() == kPoll)
-                periods.push_back(
-                    std::chrono::duration<double, std::milli>(rec[i].at - rec[i - 1].at).count());
-        }
-        if (periods.size() > polls)
-            periods.resize(polls);
-
-        const double byteMs = paced ? double(controller.byteTime().count()) * 1e-6 : 0.0;
-        const double designed = kTickMs + byteMs * (5 + sim::kLiveLength);
-        std::vector<double> added(periods.size());
-        std::transform(periods.begin(), periods.end(), added.begin(),
-                       [&](double p) { return p - designed; });
-
-        state.SetIterationTime(quantile(periods, 0.5) * 1e-3);
-        state.counters["polls"] = double(periods.size());
-        state.counters["designed_ms"] = designed;
-        state.counters["period_median_ms"] = quantile(periods, 0.5);
-        state.counters["added_median_ms"] = quantile(added, 0.5);
-        state.counters["added_p99_ms"] = quantile(added, 0.99);
-        state.counters["added_max_ms"] = quantile(added, 1.0);
+        bench::reportPollPeriods(state, bench::pollPeriods(controller, polls),
+                                 bench::designedPollPeriod(controller, paced), guiCpu);
         state.counters["tick_cpu_us"] =
             measuredTicks ? measuredTickCpu / double(measuredTicks) * 1e6 : 0;
-        state.counters["gui_cpu_per_poll_us"] = guiCpu / double(periods.size()) * 1e6;
     }
 }
 

@@ -17,10 +17,12 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
-#include "bench_support.h"
 #include "form/tqiro.h"
 #include "platform/qt_platform.h"
+#include "poll_periods.h"
 #include "qiro_sim/simulator.h"
 #include "support/fakes.h"
 #include "support/texts.h"
@@ -31,13 +33,7 @@ namespace {
 
 using namespace qiro;
 using bench::quantile;
-
-double threadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
+using bench::threadCpuSeconds;
 
 Bytes liveFrame(int i) {
     Bytes f(56, 0);
@@ -156,37 +152,45 @@ double cpuShare(int ms) {
     return (threadCpuSeconds() - c0) / (double(t.nsecsElapsed()) * 1e-9) * 100;
 }
 
+// The 4.00 window shown on real timers and a real port, and the simulator
+// answering on COM9 over a pseudo-terminal.
+struct WindowOnPty {
+    explicit WindowOnPty(const sim::SimOptions &opt) : controller(opt) {
+        rig.port.setErrorHandler(
+            [this](const std::string &t) { host.afterCoreEvent([&] { q.link.portFailed(t); }); });
+        q.startup.FormCreate();
+        host.show();
+    }
+    // Connects; an error text unless the link polls.
+    std::optional<std::string> connect() {
+        if (auto err = controller.open(portFolder().toStdString(), 9))
+            return err;
+        controller.start();
+        q.core.ComPort1.port = "COM9";
+        rig.port.setPortName("COM9");
+        host.afterCoreEvent([&] { q.link.polaczClick(&q.w.polacz); });
+        return bench::awaitPolling(controller);
+    }
+    void disconnect() {
+        host.afterCoreEvent([&] { q.link.rozlacz1Click(); });
+        controller.stop();
+    }
+    PtyEnv rig;
+    sim::Simulator controller;
+    ViewHost host{kVariant400, rig.env, test::shippedTexts()};
+    TQIRO &q = host.model();
+};
+
 // arg: 0 disconnected, 1 polling the simulator (line timing) over a pty.
 void BM_IdleCpu(benchmark::State &state) {
     const bool polling = state.range(0) != 0;
     for (auto _ : state) {
-        PtyEnv rig;
         sim::SimOptions opt;
         opt.wireTiming = true;
-        sim::Simulator controller(opt);
+        WindowOnPty w(opt);
         if (polling) {
-            if (auto err = controller.open(portFolder().toStdString(), 9)) {
+            if (auto err = w.connect()) {
                 state.SkipWithError(err->c_str());
-                return;
-            }
-            controller.start();
-        }
-        ViewHost host(kVariant400, rig.env, test::shippedTexts());
-        TQIRO &q = host.model();
-        rig.port.setErrorHandler(
-            [&](const std::string &t) { host.afterCoreEvent([&] { q.link.portFailed(t); }); });
-        q.startup.FormCreate();
-        host.show();
-        if (polling) {
-            q.core.ComPort1.port = "COM9";
-            rig.port.setPortName("COM9");
-            host.afterCoreEvent([&] { q.link.polaczClick(&q.w.polacz); });
-            QElapsedTimer t;
-            t.start();
-            while (controller.receivedCount(0x55) < 3 && t.elapsed() < 30000)
-                cpuShare(100);
-            if (controller.receivedCount(0x55) < 3) {
-                state.SkipWithError("the link did not start polling");
                 return;
             }
         } else {
@@ -195,10 +199,8 @@ void BM_IdleCpu(benchmark::State &state) {
         const double share = cpuShare(10000);
         state.SetIterationTime(10);
         state.counters["gui_cpu_percent"] = share;
-        if (polling) {
-            host.afterCoreEvent([&] { q.link.rozlacz1Click(); });
-            controller.stop();
-        }
+        if (polling)
+            w.disconnect();
     }
 }
 BENCHMARK(BM_IdleCpu)
@@ -208,5 +210,40 @@ BENCHMARK(BM_IdleCpu)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
+
+// The poll period of the real program: the window shown and painted while the
+// link polls the simulator over a pseudo-terminal, every live frame decoded into
+// the instruments. args: polls to measure, wire timing (1) or replies at once (0).
+void BM_WindowPollPeriod(benchmark::State &state) {
+    const auto polls = std::size_t(state.range(0));
+    const bool paced = state.range(1) != 0;
+    for (auto _ : state) {
+        sim::SimOptions opt;
+        opt.wireTiming = paced;
+        opt.motion = true; // the engine runs: the instruments move and paint every frame
+        WindowOnPty w(opt);
+        if (auto err = w.connect()) {
+            state.SkipWithError(err->c_str());
+            return;
+        }
+        const double cpu0 = threadCpuSeconds();
+        const auto failed = bench::awaitPolls(w.controller, polls, w.rig.dialogs.shown);
+        const double guiCpu = threadCpuSeconds() - cpu0;
+        w.disconnect();
+        if (failed) {
+            state.SkipWithError(failed->c_str());
+            return;
+        }
+        bench::reportPollPeriods(state, bench::pollPeriods(w.controller, polls),
+                                 bench::designedPollPeriod(w.controller, paced), guiCpu);
+    }
+}
+BENCHMARK(BM_WindowPollPeriod)
+    ->Args({200, 1})
+    ->Args({200, 0})
+    ->ArgNames({"polls", "wire"})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,25 +1,57 @@
 #pragma once
 // The core's word that the window state may have changed beneath the view:
 // raised after each timer callback and each receive callback ran, so the view
-// brings itself up to date once per burst instead of polling.
+// brings itself up to date once per burst instead of polling. What changed is
+// told by a watch over the controls the view shows.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "form/env.h"
 
 namespace qiro {
 
+class Control;
+
 class ChangeNotice {
   public:
-    void setListener(std::function<void()> f) { listener_ = std::move(f); }
+    // requestSent: the callback wrote a request to the port, so its reply is due.
+    void setListener(std::function<void(bool requestSent)> f) { listener_ = std::move(f); }
     void raise() {
+        const bool sent = std::exchange(sent_, false);
         if (listener_)
-            listener_();
+            listener_(sent);
     }
+    void requestSent() { sent_ = true; }
 
   private:
-    std::function<void()> listener_;
+    std::function<void(bool)> listener_;
+    bool sent_ = false;
+};
+
+// Tells which of the watched controls changed since it was last asked: it keeps
+// a copy of every field each control shows and compares them.
+class ControlWatch {
+  public:
+    ControlWatch();
+    ~ControlWatch();
+    ControlWatch(const ControlWatch &) = delete;
+    ControlWatch &operator=(const ControlWatch &) = delete;
+
+    // Watches c from now on, as it is now; returns its number in the watch.
+    std::size_t add(const Control &c);
+    // The numbers of the controls that changed since the last call (or since
+    // they were added), in the order they were added; the copies follow.
+    std::vector<std::size_t> takeChanged();
+    std::size_t size() const { return entries_.size(); }
+
+    class Entry;
+
+  private:
+    std::vector<std::unique_ptr<Entry>> entries_;
 };
 
 // The platform of the window with its timers and its port raising the notice

@@ -10,6 +10,7 @@
 #include "form/env.h"
 
 class QSerialPort;
+class QSocketNotifier;
 class QWidget;
 
 // Bytes on the wire, in hex; debug output is off unless a logging rule enables
@@ -88,17 +89,29 @@ public:
     std::string longTime(const CivilDateTime& t) const override;
 };
 
+// A repeating timer on the event loop. Where the system has timerfd it wakes
+// the loop within the scheduler's latency of the due time, where a precise
+// QTimer wakes it up to a millisecond late; a timer of interval 0 (run once the
+// loop is free) is a QTimer.
 class QtTimer : public Timer {
 public:
     QtTimer();
-    void setInterval(int ms) override { t_.setInterval(ms); }
-    int interval() const override { return t_.interval(); }
-    void start() override { t_.start(); }
-    void stop() override { t_.stop(); }
-    bool running() const override { return t_.isActive(); }
+    ~QtTimer() override;
+    void setInterval(int ms) override;
+    int interval() const override { return interval_; }
+    void start() override;
+    void stop() override;
+    bool running() const override { return running_; }
     void setCallback(std::function<void()> cb) override { cb_ = std::move(cb); }
 
 private:
+    void arm();
+    void disarm();
+    void expired();
+    int interval_ = 0;
+    bool running_ = false;
+    int fd_ = -1;
+    std::unique_ptr<QSocketNotifier> notifier_;
     QTimer t_;
     std::function<void()> cb_;
 };

@@ -15,6 +15,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
+#include <utility>
+
 #include "ui/instruments.h"
 #include "ui/setting_spin.h"
 #include "ui/trend_widget.h"
@@ -55,6 +58,27 @@ struct InstrumentSnapshot {
     bool operator==(const InstrumentSnapshot &) const = default;
 };
 
+// Tells when a page is shown, so what changed on it while it was out of view
+// reaches it before it paints.
+class PageWatcher : public QObject {
+  public:
+    PageWatcher(QWidget *page, std::function<void()> shown) : shown_(std::move(shown)) {
+        page->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        // Show comes when the window is on screen, ShowToParent in any case;
+        // both come before the page paints.
+        if (e->type() == QEvent::Show || e->type() == QEvent::ShowToParent)
+            shown_();
+        return false;
+    }
+
+  private:
+    std::function<void()> shown_;
+};
+
 } // namespace
 
 void setBuddy(QLabel *label, QWidget *w) {
@@ -66,7 +90,7 @@ void Binder::bind(Control &c, QWidget *w) {
     w->setObjectName(qs(c.name()));
     switch (c.kind()) {
     case Control::Kind::Label:
-        pulls_.push_back([&c, w] {
+        addPull(&c, w, [&c, w] {
             auto *l = static_cast<QLabel *>(w);
             auto &s = static_cast<Label &>(c);
             const QString text = qs(s.caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -87,7 +111,7 @@ void Binder::bind(Control &c, QWidget *w) {
         });
         break;
     case Control::Kind::GroupBox:
-        pulls_.push_back([&c, w] {
+        addPull(&c, w, [&c, w] {
             auto *g = static_cast<QGroupBox *>(w);
             if (g->title() != qs(c.caption)) {
                 g->setTitle(qs(c.caption));
@@ -97,7 +121,7 @@ void Binder::bind(Control &c, QWidget *w) {
         });
         break;
     case Control::Kind::Panel:
-        pulls_.push_back([&c, w] {
+        addPull(&c, w, [&c, w] {
             auto &s = static_cast<Panel &>(c);
             if (auto *l = qobject_cast<QLabel *>(w); l && l->text() != qs(s.caption)) {
                 l->setText(qs(s.caption));
@@ -114,7 +138,7 @@ void Binder::bind(Control &c, QWidget *w) {
     case Control::Kind::Button:
     case Control::Kind::CheckBox:
     case Control::Kind::RadioButton:
-        pulls_.push_back([&c, w] {
+        addPull(&c, w, [&c, w] {
             auto *b = static_cast<QAbstractButton *>(w);
             if (!c.caption.empty() && b->text() != plainCaption(c.caption)) {
                 b->setText(plainCaption(c.caption));
@@ -128,7 +152,7 @@ void Binder::bind(Control &c, QWidget *w) {
         });
         break;
     case Control::Kind::ComboBox:
-        pulls_.push_back([&c, w] {
+        addPull(&c, w, [&c, w] {
             auto *cb = static_cast<QComboBox *>(w);
             auto &s = static_cast<ComboBox &>(c);
             QSignalBlocker block(cb);
@@ -146,7 +170,7 @@ void Binder::bind(Control &c, QWidget *w) {
         });
         break;
     case Control::Kind::Edit:
-        pulls_.push_back([&c, w] {
+        addPull(&c, w, [&c, w] {
             auto *e = static_cast<QLineEdit *>(w);
             auto &s = static_cast<Edit &>(c);
             if (e->text() != qs(s.text)) {
@@ -159,7 +183,7 @@ void Binder::bind(Control &c, QWidget *w) {
         });
         break;
     case Control::Kind::Memo:
-        pulls_.push_back([&c, w] {
+        addPull(&c, w, [&c, w] {
             auto *m = static_cast<QPlainTextEdit *>(w);
             QString t = qs(static_cast<Memo &>(c).text())
                             .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -169,7 +193,7 @@ void Binder::bind(Control &c, QWidget *w) {
         });
         break;
     case Control::Kind::Slider:
-        pulls_.push_back([&c, w] {
+        addPull(&c, w, [&c, w] {
             auto *sl = static_cast<QSlider *>(w);
             auto &s = static_cast<Slider &>(c);
             QSignalBlocker block(sl);
@@ -184,7 +208,7 @@ void Binder::bind(Control &c, QWidget *w) {
         });
         break;
     case Control::Kind::SpinEdit:
-        pulls_.push_back([&c, w] {
+        addPull(&c, w, [&c, w] {
             auto &s = static_cast<SpinEdit &>(c);
             if (auto *sb = qobject_cast<QDoubleSpinBox *>(w)) {
                 QSignalBlocker block(sb);
@@ -210,7 +234,7 @@ void Binder::bind(Control &c, QWidget *w) {
         break;
     case Control::Kind::Instrument: {
         auto snap = std::make_shared<InstrumentSnapshot>();
-        pulls_.push_back([&c, w, snap] {
+        addPull(&c, w, [&c, w, snap] {
             auto &s = static_cast<Instrument &>(c);
             InstrumentSnapshot now{s.value,        s.text,  s.name1,     s.name2,  s.valueUnit,
                                    s.sectorOffset, s.color, s.valueFrom, s.valueTo};
@@ -232,19 +256,19 @@ void Binder::bind(Control &c, QWidget *w) {
         break;
     }
     case Control::Kind::Led:
-        pulls_.push_back([&c, w] {
+        addPull(&c, w, [&c, w] {
             static_cast<LedWidget *>(w)->refresh();
             common(c, w);
         });
         break;
     case Control::Kind::ToggleSwitch:
-        pulls_.push_back([&c, w] {
+        addPull(&c, w, [&c, w] {
             static_cast<ToggleSwitchWidget *>(w)->refresh();
             common(c, w);
         });
         break;
     case Control::Kind::ProgressBar:
-        pulls_.push_back([&c, w] {
+        addPull(&c, w, [&c, w] {
             auto *bar = static_cast<QProgressBar *>(w);
             auto &s = static_cast<ProgressBar &>(c);
             if (bar->minimum() != s.min || bar->maximum() != s.max)
@@ -255,20 +279,20 @@ void Binder::bind(Control &c, QWidget *w) {
         });
         break;
     case Control::Kind::Trend:
-        pulls_.push_back([&c, w] {
+        addPull(&c, w, [&c, w] {
             static_cast<TrendWidget *>(w)->refresh();
             common(c, w);
         });
         break;
     default:
-        pulls_.push_back([&c, w] { common(c, w); });
+        addPull(&c, w, [&c, w] { common(c, w); });
         break;
     }
 }
 
 void Binder::bindAction(MenuItem &m, QAction *a) {
     a->setObjectName(qs(m.name()));
-    pulls_.push_back([&m, a] {
+    addPull(&m, nullptr, [&m, a] {
         if (a->text() != plainCaption(m.caption))
             a->setText(plainCaption(m.caption));
         // Only a ticked item draws its check mark; the others draw no box.
@@ -282,7 +306,9 @@ void Binder::bindAction(MenuItem &m, QAction *a) {
 
 void Binder::bindTab(TabSheet &t, QTabWidget *tabs, QWidget *page) {
     page->setObjectName(qs(t.name()));
-    pulls_.push_back([&t, tabs, page] {
+    pages_.emplace_back(page);
+    pageWatchers_.push_back(std::make_unique<PageWatcher>(page, [this] { catchUp(); }));
+    addPull(&t, nullptr, [&t, tabs, page] {
         int i = tabs->indexOf(page);
         if (i < 0)
             return;
@@ -299,7 +325,7 @@ void Binder::bindTab(TabSheet &t, QTabWidget *tabs, QWidget *page) {
 }
 
 void Binder::bindStatusPanel(StatusBar &bar, int index, QLabel *label) {
-    pulls_.push_back([&bar, index, label] {
+    addPull(&bar, nullptr, [&bar, index, label] {
         if (index >= int(bar.panels.size()))
             return;
         const auto &p = bar.panels[index];
@@ -313,9 +339,106 @@ void Binder::bindStatusPanel(StatusBar &bar, int index, QLabel *label) {
     });
 }
 
+Binder::Binder() = default;
+
+Binder::~Binder() = default;
+
+void Binder::addPull(Control *c, QWidget *w, std::function<void()> run) {
+    const std::size_t index = pulls_.size();
+    pulls_.push_back({std::move(run), w});
+    stale_.push_back(index);
+    if (!c) {
+        anyState_.push_back(index);
+        return;
+    }
+    auto [at, added] = watchIndex_.try_emplace(c, watch_.size());
+    if (added) {
+        watch_.add(*c);
+        pullsOfWatched_.emplace_back();
+    }
+    pullsOfWatched_[at->second].push_back(index);
+}
+
+void Binder::add(std::function<void()> pull, QWidget *shownWith) {
+    addPull(nullptr, shownWith, std::move(pull));
+}
+
+void Binder::placeOnPage(Pull &p) {
+    p.pageKnown = true;
+    for (QWidget *w = p.widget; w; w = w->parentWidget())
+        for (std::size_t i = 0; i < pages_.size(); ++i)
+            if (pages_[i] == w) {
+                p.page = int(i);
+                return;
+            }
+}
+
+bool Binder::pageInView(int page) const {
+    if (page < 0)
+        return true;
+    const QWidget *w = pages_[std::size_t(page)];
+    return w && w->isVisibleTo(w->window());
+}
+
 void Binder::sync() {
-    for (auto &p : pulls_)
-        p();
+    syncing_ = true;
+    watch_.takeChanged(); // every binding runs: the copies only follow
+    for (auto &p : pulls_) {
+        p.stale = false;
+        p.run();
+    }
+    stale_.clear();
+    syncing_ = false;
+    pageShown_ = false;
+}
+
+void Binder::syncChanged() {
+    std::vector<std::size_t> candidates = anyState_;
+    for (std::size_t i : watch_.takeChanged())
+        candidates.insert(candidates.end(), pullsOfWatched_[i].begin(), pullsOfWatched_[i].end());
+    for (std::size_t i : candidates)
+        if (!pulls_[i].stale) {
+            pulls_[i].stale = true;
+            stale_.push_back(i);
+        }
+    runInView();
+}
+
+void Binder::catchUp() {
+    if (syncing_) {
+        pageShown_ = true;
+        return;
+    }
+    runInView();
+}
+
+// Runs the stale pulls whose page is in view, in the order they were bound; the
+// others wait for their page.
+void Binder::runInView() {
+    syncing_ = true;
+    std::vector<char> inView(pages_.size());
+    for (std::size_t i = 0; i < pages_.size(); ++i)
+        inView[i] = pageInView(int(i));
+    std::vector<std::size_t> run;
+    std::vector<std::size_t> waiting;
+    for (std::size_t i : stale_) {
+        Pull &p = pulls_[i];
+        if (!p.pageKnown)
+            placeOnPage(p);
+        if (p.page < 0 || inView[std::size_t(p.page)])
+            run.push_back(i);
+        else
+            waiting.push_back(i);
+    }
+    stale_ = std::move(waiting);
+    std::sort(run.begin(), run.end());
+    for (std::size_t i : run) {
+        pulls_[i].stale = false;
+        pulls_[i].run();
+    }
+    syncing_ = false;
+    if (std::exchange(pageShown_, false))
+        runInView();
 }
 
 } // namespace qiro

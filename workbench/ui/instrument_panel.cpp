@@ -217,6 +217,9 @@ InstrumentPanel::InstrumentPanel(WidgetFactory &f, QWidget *panel, QVBoxLayout *
     QFont bold = err->font();
     bold.setBold(true);
     err->setFont(bold);
+    // It blinks at every live frame while errors are active.
+    if (auto *banner = qobject_cast<QLabel *>(err))
+        new LookCache(banner);
     outer->addWidget(err);
 }
 

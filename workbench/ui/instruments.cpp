@@ -2,11 +2,15 @@
 #include "ui/instruments.h"
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
+
+#include <vector>
 
 namespace qiro {
 
@@ -14,10 +18,58 @@ QColor toQColor(Rgb c) {
     return QColor(c.r, c.g, c.b);
 }
 
+LookCache::LookCache(QLabel *label) : QObject(label), label_(label) {
+    label->installEventFilter(this);
+}
+
+LookCache::Key LookCache::keyNow() const {
+    Key k{label_->size(), label_->text(), label_->font().key(), label_->isEnabled(), {}};
+    const QPalette &pal = label_->palette();
+    for (int r = 0; r < QPalette::NColorRoles; ++r)
+        k.colours[std::size_t(r)] = pal.color(QPalette::ColorRole(r)).rgba();
+    return k;
+}
+
+bool LookCache::eventFilter(QObject *, QEvent *e) {
+    if (e->type() != QEvent::Paint || rendering_)
+        return false;
+    const Key now = keyNow();
+    for (const auto &[key, look] : looks_)
+        if (key == now) {
+            QPainter p(label_);
+            p.drawPixmap(0, 0, look);
+            return true;
+        }
+    // A new look paints as usual now and is kept once the paint is over: a
+    // widget cannot render itself while it paints.
+    if (!keeping_) {
+        keeping_ = true;
+        QTimer::singleShot(0, this, [this] { keep(); });
+    }
+    return false;
+}
+
+void LookCache::keep() {
+    keeping_ = false;
+    const qreal ratio = label_->devicePixelRatioF();
+    QPixmap look(label_->size() * ratio);
+    if (look.isNull())
+        return;
+    look.setDevicePixelRatio(ratio);
+    look.fill(Qt::transparent);
+    rendering_ = true;
+    label_->render(&look, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    rendering_ = false;
+    looks_.insert(looks_.begin(), {keyNow(), look});
+    if (looks_.size() > 2)
+        looks_.pop_back();
+}
+
 InstrumentWidget::InstrumentWidget(Instrument &state, QWidget *parent)
     : QWidget(parent), s_(state) {
     setObjectName(qs(state.name()));
     setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 QString InstrumentWidget::valueText() const {
@@ -60,59 +112,129 @@ namespace {
 QString scaleText(double v) {
     return QString::number(v, 'g', 4).replace('.', QLocale::system().decimalPoint());
 }
+
+// What outdates a kept picture of a widget over its parents' painting.
+bool outdatesLook(QEvent::Type t) {
+    switch (t) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::EnabledChange:
+    case QEvent::ParentChange:
+    case QEvent::LocaleChange:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The painting of w's parents under w, as a picture of w's size: the nearest
+// parent that fills its own ground, then each parent down to w's own (a group
+// box draws its frame and its shaded inside). The widgets that paint over it
+// are opaque, so an update of one no longer repaints the parents beneath.
+QPixmap ground(const QWidget *w) {
+    const qreal ratio = w->devicePixelRatioF();
+    QPixmap pix(w->size() * ratio);
+    if (pix.isNull())
+        return pix;
+    pix.setDevicePixelRatio(ratio);
+    std::vector<QWidget *> parents;
+    for (QWidget *a = w->parentWidget(); a && !a->isWindow(); a = a->parentWidget()) {
+        parents.push_back(a);
+        if (a->autoFillBackground())
+            break;
+    }
+    const QWidget *window = w->window();
+    pix.fill(window->palette().color(window->backgroundRole()));
+    for (auto it = parents.rbegin(); it != parents.rend(); ++it)
+        (*it)->render(&pix, QPoint(), QRegion(QRect(w->mapTo(*it, QPoint(0, 0)), w->size())),
+                      QWidget::DrawWindowBackground);
+    return pix;
+}
+
+void setUpPainter(QPainter &p, const QWidget &w) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(w.palette().color(QPalette::WindowText));
+    QFont small = w.font();
+    small.setPointSizeF(qMax(6.0, w.font().pointSizeF() - 1));
+    p.setFont(small);
+}
+
+// Where a bar draws its track.
+struct BarLayout {
+    QRectF r, track;
+    bool numbered = false;
+};
+
+BarLayout barLayout(const QRectF &r, InstrumentStyle style, bool named) {
+    BarLayout l{r, {}, false};
+    if (style == InstrumentStyle::HorizontalBar) {
+        l.track = r.adjusted(2, 14, -2, -12);
+        return l;
+    }
+    const double top = named ? 16 : 6;
+    // Narrow bars carry ticks only; wider ones number their scale.
+    l.numbered = r.width() >= 44;
+    l.track = l.numbered ? r.adjusted(r.width() * 0.5, top, -r.width() * 0.12, -15)
+                         : r.adjusted(r.width() * 0.3, top, -r.width() * 0.3, -15);
+    return l;
+}
 } // namespace
 
-void InstrumentWidget::paintEvent(QPaintEvent *) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = rect().adjusted(1, 1, -1, -1);
-    const double span = s_.valueTo - s_.valueFrom;
-    const double frac = span > 0 ? qBound(0.0, (s_.value - s_.valueFrom) / span, 1.0) : 0.0;
-    const QColor fill = toQColor(s_.color);
-    p.setPen(palette().color(QPalette::WindowText));
-    QFont small = font();
-    small.setPointSizeF(qMax(6.0, font().pointSizeF() - 1));
-    p.setFont(small);
-    const QString names = namesShown_ ? nameText() : QString();
+bool InstrumentWidget::event(QEvent *e) {
+    if (outdatesLook(e->type()))
+        face_ = QPixmap();
+    return QWidget::event(e);
+}
 
+InstrumentWidget::FaceKey InstrumentWidget::faceKey() const {
+    return {s_.valueFrom, s_.valueTo, namesShown_ ? nameText() : QString(), s_.sectorOffset > 0};
+}
+
+void InstrumentWidget::paintEvent(QPaintEvent *) {
+    const FaceKey key = faceKey();
+    if (face_.isNull() || !(key == faceKey_)) {
+        faceKey_ = key;
+        face_ = ground(this);
+        if (face_.isNull())
+            return;
+        QPainter fp(&face_);
+        setUpPainter(fp, *this);
+        paintFace(fp);
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, face_);
+    setUpPainter(p, *this);
+    paintReading(p);
+}
+
+void InstrumentWidget::paintFace(QPainter &p) {
+    const QRectF r = rect().adjusted(1, 1, -1, -1);
+    const QString &names = faceKey_.names;
     switch (s_.style) {
     case Style::VerticalBar:
     case Style::Thermometer: {
-        const double top = names.isEmpty() ? 6 : 16;
-        // Narrow bars carry ticks only; wider ones number their scale.
-        const bool numbered = r.width() >= 44;
-        QRectF track = numbered ? r.adjusted(r.width() * 0.5, top, -r.width() * 0.12, -15)
-                                : r.adjusted(r.width() * 0.3, top, -r.width() * 0.3, -15);
-        p.fillRect(track, palette().color(QPalette::Base));
-        p.drawRect(track);
-        QRectF level = track;
-        level.setTop(track.bottom() - track.height() * frac);
-        p.fillRect(level, fill);
+        const BarLayout l = barLayout(r, s_.style, !names.isEmpty());
+        p.fillRect(l.track, palette().color(QPalette::Base));
+        p.drawRect(l.track);
         for (int i = 0; i <= 4; ++i) {
-            double y = track.bottom() - track.height() * i / 4;
-            p.drawLine(QPointF(track.left() - 3, y), QPointF(track.left(), y));
-            if (numbered && i % 2 == 0)
-                p.drawText(QRectF(r.left(), y - 6, track.left() - r.left() - 4, 12),
+            double y = l.track.bottom() - l.track.height() * i / 4;
+            p.drawLine(QPointF(l.track.left() - 3, y), QPointF(l.track.left(), y));
+            if (l.numbered && i % 2 == 0)
+                p.drawText(QRectF(r.left(), y - 6, l.track.left() - r.left() - 4, 12),
                            Qt::AlignRight | Qt::AlignVCenter,
                            scaleText(s_.valueFrom + (s_.valueTo - s_.valueFrom) * i / 4));
         }
         if (!names.isEmpty())
             p.drawText(QRectF(r.left(), r.top(), r.width(), 13), Qt::AlignCenter, names);
-        // The unit stays in the accessible value where the bar is too narrow for it.
-        QString shown = valueText();
-        if (p.fontMetrics().horizontalAdvance(shown) > r.width())
-            shown = shown.section(' ', 0, 0);
-        p.drawText(QRectF(r.left() - 4, r.bottom() - 13, r.width() + 8, 13), Qt::AlignCenter,
-                   shown);
         break;
     }
     case Style::HorizontalBar: {
-        QRectF track = r.adjusted(2, 14, -2, -12);
+        const QRectF track = barLayout(r, s_.style, false).track;
         p.fillRect(track, palette().color(QPalette::Base));
         p.drawRect(track);
-        QRectF level = track;
-        level.setWidth(track.width() * frac);
-        p.fillRect(level, fill);
         for (int i = 0; i <= 4; ++i) {
             double x = track.left() + track.width() * i / 4;
             p.drawLine(QPointF(x, track.bottom()), QPointF(x, track.bottom() + 3));
@@ -122,16 +244,11 @@ void InstrumentWidget::paintEvent(QPaintEvent *) {
         p.drawText(below, Qt::AlignRight | Qt::AlignVCenter, scaleText(s_.valueTo));
         p.drawText(QRectF(r.left(), r.top(), r.width(), 14), Qt::AlignLeft | Qt::AlignVCenter,
                    names);
-        QFont bold = small;
-        bold.setBold(true);
-        p.setFont(bold);
-        p.drawText(QRectF(r.left(), r.top(), r.width(), 14), Qt::AlignRight | Qt::AlignVCenter,
-                   valueText());
         break;
     }
     case Style::Meter:
     case Style::Dial:
-        paintDial(p, r, frac);
+        paintDialFace(p);
         break;
     case Style::Readout: {
         QRectF box = r;
@@ -141,6 +258,51 @@ void InstrumentWidget::paintEvent(QPaintEvent *) {
             box.setTop(r.top() + 14);
         }
         p.fillRect(box, Qt::black);
+        break;
+    }
+    }
+}
+
+void InstrumentWidget::paintReading(QPainter &p) {
+    const QRectF r = rect().adjusted(1, 1, -1, -1);
+    const double span = s_.valueTo - s_.valueFrom;
+    const double frac = span > 0 ? qBound(0.0, (s_.value - s_.valueFrom) / span, 1.0) : 0.0;
+    const QColor fill = toQColor(s_.color);
+    switch (s_.style) {
+    case Style::VerticalBar:
+    case Style::Thermometer: {
+        const QRectF track = barLayout(r, s_.style, !faceKey_.names.isEmpty()).track;
+        QRectF level = track;
+        level.setTop(track.bottom() - track.height() * frac);
+        p.fillRect(level, fill);
+        // The unit stays in the accessible value where the bar is too narrow for it.
+        QString shown = valueText();
+        if (p.fontMetrics().horizontalAdvance(shown) > r.width())
+            shown = shown.section(' ', 0, 0);
+        p.drawText(QRectF(r.left() - 4, r.bottom() - 13, r.width() + 8, 13), Qt::AlignCenter,
+                   shown);
+        break;
+    }
+    case Style::HorizontalBar: {
+        const QRectF track = barLayout(r, s_.style, false).track;
+        QRectF level = track;
+        level.setWidth(track.width() * frac);
+        p.fillRect(level, fill);
+        QFont bold = p.font();
+        bold.setBold(true);
+        p.setFont(bold);
+        p.drawText(QRectF(r.left(), r.top(), r.width(), 14), Qt::AlignRight | Qt::AlignVCenter,
+                   valueText());
+        break;
+    }
+    case Style::Meter:
+    case Style::Dial:
+        paintDialReading(p);
+        break;
+    case Style::Readout: {
+        QRectF box = r;
+        if (!faceKey_.names.isEmpty())
+            box.setTop(r.top() + 14);
         p.setPen(QColor(0, 230, 0));
         QFont big = font();
         big.setBold(true);
@@ -151,18 +313,28 @@ void InstrumentWidget::paintEvent(QPaintEvent *) {
     }
 }
 
-void InstrumentWidget::paintDial(QPainter &p, const QRectF &r, double frac) {
+QRectF InstrumentWidget::dialFace() const {
+    const QRectF r = rect().adjusted(1, 1, -1, -1);
     const double side = qMin(r.width(), r.height());
-    QRectF face(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
+    return {r.center().x() - side / 2, r.center().y() - side / 2, side, side};
+}
+
+namespace {
+constexpr double kDialStart = 225, kDialSweep = 270;
+}
+
+void InstrumentWidget::paintDialFace(QPainter &p) {
+    const QRectF face = dialFace();
+    const double side = face.width();
     // The stopped look draws the bands in a rectangle shrunk by the sector offset: gone.
-    const bool stopped = s_.sectorOffset > 0;
+    const bool stopped = faceKey_.stopped;
     p.setBrush(stopped ? palette().color(QPalette::Window) : palette().color(QPalette::Base));
     p.setPen(palette().color(QPalette::Mid));
     p.drawEllipse(face);
-    const double start = 225, sweep = 270;
     const double span = s_.valueTo - s_.valueFrom;
     auto angleOf = [&](double v) {
-        return start - sweep * (span > 0 ? qBound(0.0, (v - s_.valueFrom) / span, 1.0) : 0.0);
+        return kDialStart -
+               kDialSweep * (span > 0 ? qBound(0.0, (v - s_.valueFrom) / span, 1.0) : 0.0);
     };
     if (!stopped && s_.style == Style::Dial) {
         struct Band {
@@ -182,7 +354,7 @@ void InstrumentWidget::paintDial(QPainter &p, const QRectF &r, double frac) {
     p.setPen(palette().color(stopped ? QPalette::Mid : QPalette::WindowText));
     const QPointF c = face.center();
     for (int i = 0; i <= 10; ++i) {
-        double a = qDegreesToRadians(start - sweep * i / 10.0);
+        double a = qDegreesToRadians(kDialStart - kDialSweep * i / 10.0);
         double ro = side / 2 - 10, ri = side / 2 - (i % 2 ? 14 : 18);
         p.drawLine(QPointF(c.x() + ri * qCos(a), c.y() - ri * qSin(a)),
                    QPointF(c.x() + ro * qCos(a), c.y() - ro * qSin(a)));
@@ -193,15 +365,32 @@ void InstrumentWidget::paintDial(QPainter &p, const QRectF &r, double frac) {
                        scaleText(s_.valueFrom + span * i / 10.0));
         }
     }
-    double a = qDegreesToRadians(start - sweep * frac);
-    const double len = s_.arrowShape == 2 ? side / 2 - 30 : side / 2 - 12;
-    p.setPen(QPen(stopped ? Qt::darkGray : QColor(200, 0, 0), s_.arrowShape == 2 ? 2 : 4,
-                  Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(c, QPointF(c.x() + len * qCos(a), c.y() - len * qSin(a)));
-    p.setBrush(stopped ? Qt::darkGray : QColor(200, 0, 0));
-    p.drawEllipse(c, 4, 4);
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(face.adjusted(0, side * 0.55, 0, -side * 0.22), Qt::AlignCenter, nameText());
+}
+
+void InstrumentWidget::paintDialReading(QPainter &p) {
+    const QRectF face = dialFace();
+    const double side = face.width();
+    const bool stopped = faceKey_.stopped;
+    const double span = s_.valueTo - s_.valueFrom;
+    const double frac = span > 0 ? qBound(0.0, (s_.value - s_.valueFrom) / span, 1.0) : 0.0;
+    const QPointF c = face.center();
+    // The pointer as a filled outline with a rounded tip: cheaper to fill than
+    // a wide pen is to stroke.
+    const double a = qDegreesToRadians(kDialStart - kDialSweep * frac);
+    const double len = s_.arrowShape == 2 ? side / 2 - 30 : side / 2 - 12;
+    const double half = s_.arrowShape == 2 ? 1 : 2;
+    const QPointF along(qCos(a), -qSin(a)), across(qSin(a), qCos(a));
+    const QPointF tip = c + along * len;
+    const QPointF pointer[] = {c + across * half, tip + across * half, tip + along * half,
+                               tip - across * half, c - across * half};
+    const QColor colour = stopped ? QColor(Qt::darkGray) : QColor(200, 0, 0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPolygon(pointer, 5);
+    p.drawEllipse(c, 4 + half, 4 + half);
+    p.setPen(palette().color(QPalette::WindowText));
     QFont bold = p.font();
     bold.setBold(true);
     p.setFont(bold);
@@ -210,13 +399,22 @@ void InstrumentWidget::paintDial(QPainter &p, const QRectF &r, double frac) {
 
 LedWidget::LedWidget(Led &state, QWidget *parent) : QWidget(parent), s_(state) {
     setObjectName(qs(state.name()));
+    setAttribute(Qt::WA_OpaquePaintEvent);
     refresh();
+}
+
+bool LedWidget::event(QEvent *e) {
+    if (outdatesLook(e->type()))
+        looks_ = {};
+    return QWidget::event(e);
 }
 
 void LedWidget::refresh() {
     const Shown now{s_.lit, s_.flashing, s_.onColor, s_.offColor, s_.caption};
     if (now == shown_)
         return;
+    if (now.on != shown_.on || now.off != shown_.off || now.caption != shown_.caption)
+        looks_ = {};
     shown_ = now;
     // The blink timer runs only while the LED flashes, so a still window costs nothing.
     if (s_.flashing && !blink_) {
@@ -242,19 +440,32 @@ void LedWidget::timerEvent(QTimerEvent *) {
 }
 
 void LedWidget::paintEvent(QPaintEvent *) {
+    const bool lit = shownLit();
+    QPixmap &look = looks_[lit ? 1 : 0];
+    if (look.isNull()) {
+        look = ground(this);
+        if (look.isNull())
+            return;
+        QPainter lp(&look);
+        paintLed(lp, lit);
+    }
     QPainter p(this);
+    p.drawPixmap(0, 0, look);
+}
+
+void LedWidget::paintLed(QPainter &p, bool lit) {
     p.setRenderHint(QPainter::Antialiasing);
     const double side = qMin(width(), height()) - 2;
     QRectF c((width() - side) / 2, (height() - side) / 2, side, side);
     p.setPen(Qt::darkGray);
-    p.setBrush(shownLit() ? toQColor(s_.onColor) : toQColor(s_.offColor).darker(130));
+    p.setBrush(lit ? toQColor(s_.onColor) : toQColor(s_.offColor).darker(130));
     p.drawEllipse(c);
     if (!s_.caption.empty()) {
         QFont f = font();
         f.setPointSizeF(qMax(6.0, side * 0.45));
         f.setBold(true);
         p.setFont(f);
-        p.setPen(shownLit() ? Qt::black : Qt::white);
+        p.setPen(lit ? Qt::black : Qt::white);
         p.drawText(c, Qt::AlignCenter, qs(s_.caption));
     }
 }
@@ -268,7 +479,14 @@ ToggleSwitchWidget::ToggleSwitchWidget(ToggleSwitch &state, QWidget *parent)
     : QWidget(parent), s_(state) {
     setObjectName(qs(state.name()));
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     refresh();
+}
+
+bool ToggleSwitchWidget::event(QEvent *e) {
+    if (outdatesLook(e->type()))
+        looks_ = {};
+    return QWidget::event(e);
 }
 
 QString ToggleSwitchWidget::shownText() const {
@@ -276,20 +494,16 @@ QString ToggleSwitchWidget::shownText() const {
 }
 
 void ToggleSwitchWidget::paintEvent(QPaintEvent *) {
+    QPixmap &look = looks_[s_.on ? 1 : 0];
+    if (look.isNull()) {
+        look = ground(this);
+        if (look.isNull())
+            return;
+        QPainter lp(&look);
+        paintSwitch(lp, s_.on);
+    }
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRectF track(1, 4, 44, height() - 8);
-    p.setPen(Qt::darkGray);
-    const Rgb shown = s_.on ? s_.onColor : s_.offColor;
-    p.setBrush(shown == kButtonFace ? palette().color(QPalette::Mid) : toQColor(shown));
-    p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-    double d = track.height() - 4;
-    QRectF knob(s_.on ? track.right() - d - 2 : track.left() + 2, track.top() + 2, d, d);
-    p.setBrush(Qt::white);
-    p.drawEllipse(knob);
-    p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(QRectF(52, 0, width() - 52, height()), Qt::AlignVCenter | Qt::AlignLeft,
-               shownText());
+    p.drawPixmap(0, 0, look);
     if (hasFocus()) {
         p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
@@ -297,10 +511,29 @@ void ToggleSwitchWidget::paintEvent(QPaintEvent *) {
     }
 }
 
+void ToggleSwitchWidget::paintSwitch(QPainter &p, bool on) {
+    p.setRenderHint(QPainter::Antialiasing);
+    QRectF track(1, 4, 44, height() - 8);
+    p.setPen(Qt::darkGray);
+    const Rgb shown = on ? s_.onColor : s_.offColor;
+    p.setBrush(shown == kButtonFace ? palette().color(QPalette::Mid) : toQColor(shown));
+    p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+    double d = track.height() - 4;
+    QRectF knob(on ? track.right() - d - 2 : track.left() + 2, track.top() + 2, d, d);
+    p.setBrush(Qt::white);
+    p.drawEllipse(knob);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(QRectF(52, 0, width() - 52, height()), Qt::AlignVCenter | Qt::AlignLeft,
+               qs(on ? s_.textOn : s_.textOff));
+}
+
 void ToggleSwitchWidget::refresh() {
     const Shown now{s_.on, s_.textOn, s_.textOff, s_.onColor, s_.offColor};
     if (now == shown_)
         return;
+    if (now.textOn != shown_.textOn || now.textOff != shown_.textOff ||
+        now.onColor != shown_.onColor || now.offColor != shown_.offColor)
+        looks_ = {};
     shown_ = now;
     update();
 }

@@ -3,10 +3,18 @@
 // LEDs and the toggle switch. Each paints the plain state it is given, never
 // writes it, and repaints only when what it shows has changed.
 
+#include <array>
+#include <utility>
+#include <vector>
+
 #include <QDial>
+#include <QPalette>
+#include <QPixmap>
 #include <QWidget>
 
 #include "form/controls.h"
+
+class QLabel;
 
 namespace qiro {
 
@@ -26,11 +34,27 @@ class InstrumentWidget : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent *) override;
+    bool event(QEvent *e) override;
 
   private:
-    void paintDial(QPainter &p, const QRectF &r, double frac);
+    // What does not move with the value, kept as a picture: the ground, the
+    // scale, the names.
+    struct FaceKey {
+        double from = 0, to = 0;
+        QString names;
+        bool stopped = false;
+        bool operator==(const FaceKey &) const = default;
+    };
+    FaceKey faceKey() const;
+    void paintFace(QPainter &p);
+    void paintReading(QPainter &p);
+    void paintDialFace(QPainter &p);
+    void paintDialReading(QPainter &p);
+    QRectF dialFace() const;
     Instrument &s_;
     bool namesShown_ = true;
+    QPixmap face_;
+    FaceKey faceKey_;
 };
 
 // A numeric setting drawn as a dial with its value, unit and name, for the
@@ -79,11 +103,14 @@ class LedWidget : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent *) override;
+    bool event(QEvent *e) override;
     void mousePressEvent(QMouseEvent *) override;
     void timerEvent(QTimerEvent *) override;
 
   private:
+    void paintLed(QPainter &p, bool lit);
     Led &s_;
+    std::array<QPixmap, 2> looks_; // dark and lit, over the ground
     int blink_ = 0;
     bool phase_ = true;
     struct Shown {
@@ -108,17 +135,46 @@ class ToggleSwitchWidget : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent *) override;
+    bool event(QEvent *e) override;
     void mousePressEvent(QMouseEvent *) override;
     void keyPressEvent(QKeyEvent *) override;
 
   private:
+    void paintSwitch(QPainter &p, bool on);
     ToggleSwitch &s_;
+    std::array<QPixmap, 2> looks_; // off and on, over the ground
     struct Shown {
         bool on = false;
         std::string textOn, textOff;
         Rgb onColor, offColor;
         bool operator==(const Shown &) const = default;
     } shown_;
+};
+
+// Keeps the last looks of a label as pictures, so a label that blinks between
+// two colours (the error banner) paints each look once. A look follows from
+// the label's size, text, font, enabled state and palette.
+class LookCache : public QObject {
+  public:
+    explicit LookCache(QLabel *label);
+
+  protected:
+    bool eventFilter(QObject *, QEvent *e) override;
+
+  private:
+    struct Key {
+        QSize size;
+        QString text, font;
+        bool enabled = true;
+        std::array<QRgb, QPalette::NColorRoles> colours{};
+        bool operator==(const Key &) const = default;
+    };
+    Key keyNow() const;
+    void keep();
+    QLabel *label_;
+    std::vector<std::pair<Key, QPixmap>> looks_; // the newest first
+    bool rendering_ = false;
+    bool keeping_ = false;
 };
 
 QColor toQColor(Rgb c);

@@ -61,9 +61,6 @@ class MouseLock : public QObject {
 QiroWindow::QiroWindow(TQIRO &q, QWidget *parent)
     : QMainWindow(parent), q_(q), w_(q.w), factory_(q.w, binder_) {
     q_.exposeHandlers(handlers_);
-    syncTimer_.setSingleShot(true);
-    syncTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&syncTimer_, &QTimer::timeout, this, &QiroWindow::sync);
     setObjectName("TQIRO");
     setWindowIcon(QIcon(":/pictures/icon.png"));
     auto *panel = new QWidget;
@@ -129,16 +126,6 @@ void QiroWindow::act(const std::function<void()> &handler) {
     sync();
 }
 
-void QiroWindow::requestSync() {
-    // The first change after a quiet spell shows at once; those that follow
-    // within a few milliseconds (the chunks of one reply) share one sync.
-    constexpr qint64 kMergeMs = 16;
-    if (syncTimer_.isActive())
-        return;
-    const qint64 since = sinceSync_.isValid() ? sinceSync_.elapsed() : kMergeMs;
-    syncTimer_.start(int(std::max<qint64>(0, kMergeMs - since)));
-}
-
 void QiroWindow::followFocusRequests() {
     // The calibration moves the focus (to the slider, then to the reading).
     binder_.add([this, seen = q_.calibration.focusRequest().revision]() mutable {
@@ -154,10 +141,15 @@ void QiroWindow::followFocusRequests() {
     });
 }
 
-void QiroWindow::sync() {
-    syncTimer_.stop();
-    sinceSync_.start();
-    binder_.sync();
+void QiroWindow::sync() { syncWith(true); }
+
+void QiroWindow::syncChanged() { syncWith(false); }
+
+void QiroWindow::syncWith(bool all) {
+    if (all)
+        binder_.sync();
+    else
+        binder_.syncChanged();
     if (windowTitle() != qs(w_.form.caption))
         setWindowTitle(qs(w_.form.caption));
     if (tabs_ && tabs_->currentIndex() != w_.tab_control.activePage) {
@@ -260,7 +252,7 @@ void QiroWindow::buildPages() {
                 factory_, [this] { act([this] { q_.adaptation.TabSheet3Show(); }); });
         else if (page == &w_.TabSheet4) {
             auto *map = new MapPage(q_, [this](const std::function<void()> &h) { act(h); });
-            binder_.add([map] { map->sync(); });
+            binder_.add([map] { map->sync(); }, map);
             content = map;
         }
         else if (page == &w_.TabSheet5)

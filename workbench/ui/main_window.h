@@ -4,9 +4,7 @@
 // to date after each act of the user and, merged by one single-shot timer,
 // after each change the core reports; idle, it does nothing.
 
-#include <QElapsedTimer>
 #include <QMainWindow>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -29,8 +27,9 @@ class QiroWindow : public QMainWindow {
     TQIRO &model() { return q_; }
     // Copies the window state into the widgets now.
     void sync();
-    // The state changed beneath the view: one sync soon, for a whole burst.
-    void requestSync();
+    // Copies what changed since the last sync into the widgets now; a page out
+    // of view takes its changes when it comes into view.
+    void syncChanged();
     // Runs a handler for the user, then shows its effects.
     void act(const std::function<void()> &handler);
 
@@ -44,6 +43,7 @@ class QiroWindow : public QMainWindow {
     void followFocusRequests();
     void applyGeometry();
     void applyFlags();
+    void syncWith(bool all);
 
     TQIRO &q_;
     Window &w_;
@@ -52,8 +52,6 @@ class QiroWindow : public QMainWindow {
     Handlers handlers_;
     std::unique_ptr<Wiring> wiring_;
     QTabWidget *tabs_ = nullptr;
-    QTimer syncTimer_;
-    QElapsedTimer sinceSync_;
     bool closing_ = false;
     int lastLeft_ = -1, lastTop_ = -1;
 };

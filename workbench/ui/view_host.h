@@ -6,6 +6,9 @@
 #include <functional>
 #include <memory>
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include "form/change_notice.h"
 #include "form/tqiro.h"
 #include "ui/main_window.h"
@@ -24,10 +27,14 @@ class ViewHost {
     void afterCoreEvent(const std::function<void()> &f);
 
   private:
+    void requestSync(bool replyDue);
+
     ChangeNotice notice_;
     NoticingEnv env_;
     std::unique_ptr<TQIRO> q_;
     std::unique_ptr<QiroWindow> window_;
+    QTimer syncTimer_;
+    QElapsedTimer sinceSync_;
 };
 
 } // namespace qiro
