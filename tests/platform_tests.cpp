@@ -76,5 +76,28 @@ TEST_F(PlatformDir, PortLinksNameTheirComPorts)
     EXPECT_EQ(portDevice("COM2"), "/dev/ttyS1");
 }
 
+// The window's creation takes the list made ahead, on a thread of its own while
+// the window was built; later lists are made afresh.
+TEST_F(PlatformDir, PortsListedAheadAreThePresentOnesAndLaterListsAreFresh)
+{
+    QDir().mkpath(portFolder());
+    QTemporaryDir devices;
+    const QString device = devices.path() + "/ttyUSB0";
+    QFile(device).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(device, portFolder() + "/com7"));
+
+    QtPortDirectory ports;
+    ports.listAhead();
+    auto ahead = ports.presentPorts();
+    ASSERT_TRUE(ahead.has_value());
+    EXPECT_EQ(ahead, QtPortDirectory().presentPorts());
+    EXPECT_NE(std::find(ahead->begin(), ahead->end(), "COM7"), ahead->end());
+
+    ASSERT_TRUE(QFile::link(device, portFolder() + "/com6"));
+    auto later = ports.presentPorts();
+    ASSERT_TRUE(later.has_value());
+    EXPECT_NE(std::find(later->begin(), later->end(), "COM6"), later->end());
+}
+
 } // namespace
 } // namespace qiro::test

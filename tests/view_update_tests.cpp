@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -140,6 +142,87 @@ TEST(ViewLook, TheErrorBannerBlinksInTheColoursOfItsState) {
         EXPECT_EQ(QColor(h.pixel(banner, {4, banner->height() / 2})),
                   toQColor(h.w().Error_Led.color))
             << "decode " << i;
+    }
+}
+
+// What a window showed at its first paint: the port menu and where the page in
+// view and the instruments lay.
+class FirstPaint : public QObject {
+  public:
+    explicit FirstPaint(QiroWindow &w) : w_(w) { w.installEventFilter(this); }
+    bool painted = false;
+    QStringList ports;
+    QList<QRect> places;
+
+    static QStringList portMenu(QiroWindow &w) {
+        QStringList out;
+        for (auto *a : w.findChild<QAction *>("PortCOM")->menu()->actions())
+            if (a->isVisible())
+                out << a->text();
+        return out;
+    }
+    static QList<QRect> placesOf(QiroWindow &w) {
+        QList<QRect> out;
+        for (const char *name : {"tab_control", "TabSheet1", "RPM_zegar", "lambda_1", "Sel_cyl"})
+            if (auto *x = w.findChild<QWidget *>(name))
+                out << QRect(x->mapTo(&w, QPoint()), x->size());
+        return out;
+    }
+
+  protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Paint && !painted) {
+            painted = true;
+            ports = portMenu(w_);
+            places = placesOf(w_);
+        }
+        return false;
+    }
+
+  private:
+    QiroWindow &w_;
+};
+
+// The program shows its window first and builds the pages not in view right
+// after: the port menu is complete and the window laid out as it stays at the
+// first paint, and every page, when first shown, shows what a page built with
+// the window shows.
+TEST(StartUp, TheWindowShowsFirstAndEveryPageIsCompleteWhenFirstShown) {
+    auto prepare = [](FakeEnv &fake) {
+        fake.ports.list = std::vector<std::string>{"COM1", "COM3", "COM35"};
+        fake.store.values[MemoryStore::id(kLangKey, "CurLang")] = "AngielskiGB";
+    };
+    FakeEnv early, late;
+    prepare(early);
+    prepare(late);
+    ViewHost atOnce(kVariant400, early.env, shippedTexts());
+    ViewHost program(kVariant400, late.env, shippedTexts(), nullptr,
+                     QiroWindow::Pages::AfterFirstPaint);
+    FirstPaint first(program.window());
+    for (ViewHost *host : {&atOnce, &program}) {
+        host->model().startup.FormCreate();
+        host->show();
+    }
+    runEvents(200);
+    ASSERT_TRUE(first.painted);
+    EXPECT_EQ(first.ports, FirstPaint::portMenu(atOnce.window()));
+    EXPECT_TRUE(first.ports.contains("COM3")) << first.ports.join(' ').toStdString();
+    EXPECT_EQ(first.places, FirstPaint::placesOf(program.window()));
+    EXPECT_EQ(first.places, FirstPaint::placesOf(atOnce.window()));
+
+    // Each page turned to by the state, as the core turns them.
+    Window &w = program.model().w;
+    for (int i = 0; i < int(w.tab_control.pages.size()); ++i) {
+        for (ViewHost *host : {&atOnce, &program}) {
+            TabSheet &page = *host->model().w.tab_control.pages[std::size_t(i)];
+            host->afterCoreEvent([&] {
+                page.tabVisible = true;
+                host->model().w.tab_control.activePage = i;
+            });
+        }
+        runEvents(60);
+        EXPECT_EQ(program.window().grab().toImage(), atOnce.window().grab().toImage())
+            << w.tab_control.pages[std::size_t(i)]->name();
     }
 }
 

@@ -34,7 +34,9 @@ QString portDevice(const QString& comName)
 #endif
 }
 
-std::optional<std::vector<std::string>> QtPortDirectory::presentPorts()
+namespace {
+
+std::optional<std::vector<std::string>> listPorts()
 {
     std::vector<std::string> out;
 #ifdef Q_OS_WIN
@@ -59,6 +61,23 @@ std::optional<std::vector<std::string>> QtPortDirectory::presentPorts()
     }
 #endif
     return out;
+}
+
+} // namespace
+
+QtPortDirectory::~QtPortDirectory() = default; // waits for a listing still running
+
+void QtPortDirectory::listAhead()
+{
+    if (!ahead_.valid())
+        ahead_ = std::async(std::launch::async, listPorts);
+}
+
+std::optional<std::vector<std::string>> QtPortDirectory::presentPorts()
+{
+    if (ahead_.valid())
+        return ahead_.get();
+    return listPorts();
 }
 
 } // namespace qiro

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <future>
 #include <memory>
 
 #include "form/env.h"
@@ -38,7 +39,15 @@ QString portDevice(const QString& comName);
 
 class QtPortDirectory : public PortDirectory {
 public:
+    ~QtPortDirectory() override;
+    // Starts listing the ports on a thread of its own, so the list is ready
+    // when the window's creation asks for it; the next presentPorts() takes
+    // that list, waiting for it if need be. Later calls list afresh.
+    void listAhead();
     std::optional<std::vector<std::string>> presentPorts() override;
+
+private:
+    std::future<std::optional<std::vector<std::string>>> ahead_;
 };
 
 class QtDialogs : public Dialogs {

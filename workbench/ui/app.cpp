@@ -41,8 +41,10 @@ int runWorkbench(int argc, char **argv, const Variant &variant) {
     }
 
     QtEnv env;
+    env.ports.listAhead();
     QtLaunchEnv launch;
-    ViewHost host(variant, env.env, texts, &launch.env);
+    // The window paints first; the pages not in view are built right after.
+    ViewHost host(variant, env.env, texts, &launch.env, QiroWindow::Pages::AfterFirstPaint);
     TQIRO &q = host.model();
     // A port that fails while open drops the link and says why.
     env.port.setErrorHandler([&host, &q](const std::string &text) {

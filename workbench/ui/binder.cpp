@@ -30,14 +30,17 @@ QString plainCaption(const std::string &s) {
     return qs(s).replace('&', QStringLiteral("&&"));
 }
 
+// Whatever else set the colour before: the widget fills its ground unless the
+// colour is the style's own.
 void setColor(QWidget *w, QPalette::ColorRole role, Rgb c, bool isButtonFace) {
     QPalette p = w->palette();
     QColor q = isButtonFace ? QPalette().color(role) : toQColor(c);
     if (p.color(role) != q) {
         p.setColor(role, q);
         w->setPalette(p);
-        w->setAutoFillBackground(!isButtonFace);
     }
+    if (w->autoFillBackground() == isButtonFace)
+        w->setAutoFillBackground(!isButtonFace);
 }
 
 void common(Control &c, QWidget *w) {

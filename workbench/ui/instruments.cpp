@@ -130,27 +130,93 @@ bool outdatesLook(QEvent::Type t) {
     }
 }
 
-// The painting of w's parents under w, as a picture of w's size: the nearest
-// parent that fills its own ground, then each parent down to w's own (a group
-// box draws its frame and its shaded inside). The widgets that paint over it
-// are opaque, so an update of one no longer repaints the parents beneath.
-QPixmap ground(const QWidget *w) {
-    const qreal ratio = w->devicePixelRatioF();
-    QPixmap pix(w->size() * ratio);
-    if (pix.isNull())
-        return pix;
-    pix.setDevicePixelRatio(ratio);
-    std::vector<QWidget *> parents;
-    for (QWidget *a = w->parentWidget(); a && !a->isWindow(); a = a->parentWidget()) {
-        parents.push_back(a);
-        if (a->autoFillBackground())
-            break;
+// Whether a widget paints anything of its own: a plain container does not.
+bool paintsItself(const QWidget *w) {
+    return w->autoFillBackground() || w->testAttribute(Qt::WA_StyledBackground) ||
+           w->metaObject() != &QWidget::staticMetaObject;
+}
+
+// What a parent and the parents beneath it paint over its whole area, kept
+// with the parent while its size, place, palette, font and enabled state stay.
+class PaintedParent : public QObject {
+  public:
+    static const QPixmap &of(QWidget *parent) {
+        auto *kept = static_cast<PaintedParent *>(
+            parent->findChild<QObject *>(kName, Qt::FindDirectChildrenOnly));
+        if (!kept)
+            kept = new PaintedParent(parent);
+        const Key now = keyOf(parent);
+        if (kept->picture_.isNull() || !(now == kept->key_)) {
+            kept->key_ = now;
+            kept->picture_ = paint(parent);
+        }
+        return kept->picture_;
     }
-    const QWidget *window = w->window();
-    pix.fill(window->palette().color(window->backgroundRole()));
-    for (auto it = parents.rbegin(); it != parents.rend(); ++it)
-        (*it)->render(&pix, QPoint(), QRegion(QRect(w->mapTo(*it, QPoint(0, 0)), w->size())),
-                      QWidget::DrawWindowBackground);
+
+  private:
+    static constexpr const char *kName = "qiro_painted_parent";
+    explicit PaintedParent(QWidget *parent) : QObject(parent) { setObjectName(kName); }
+    struct Key {
+        QSize size;
+        QPoint at;
+        qint64 palette = 0;
+        QString font;
+        bool enabled = true;
+        bool operator==(const Key &) const = default;
+    };
+    static Key keyOf(const QWidget *w) {
+        return {w->size(), w->mapTo(w->window(), QPoint(0, 0)), w->palette().cacheKey(),
+                w->font().key(), w->isEnabled()};
+    }
+    // The nearest parent that fills its own ground, then each one up to this one.
+    static QPixmap paint(QWidget *top) {
+        const qreal ratio = top->devicePixelRatioF();
+        QPixmap pix(top->size() * ratio);
+        if (pix.isNull())
+            return pix;
+        pix.setDevicePixelRatio(ratio);
+        std::vector<QWidget *> chain;
+        for (QWidget *a = top; a && !a->isWindow(); a = a->parentWidget()) {
+            if (paintsItself(a))
+                chain.push_back(a);
+            if (a->autoFillBackground())
+                break;
+        }
+        const QWidget *window = top->window();
+        pix.fill(window->palette().color(window->backgroundRole()));
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            (*it)->render(&pix, QPoint(), QRegion(QRect(top->mapTo(*it, QPoint(0, 0)), top->size())),
+                          QWidget::DrawWindowBackground);
+        return pix;
+    }
+    Key key_;
+    QPixmap picture_;
+};
+
+// The painting of w's parents under w, as a picture of w's size (a group box
+// draws its frame and its shaded inside). The widgets that paint over it are
+// opaque, so an update of one no longer repaints the parents beneath.
+QPixmap ground(const QWidget *w) {
+    QWidget *parent = w->parentWidget();
+    QPoint at = w->pos();
+    // Plain containers paint nothing: what lies under them is what counts.
+    while (parent && !parent->isWindow() && !paintsItself(parent)) {
+        at += parent->pos();
+        parent = parent->parentWidget();
+    }
+    const qreal ratio = w->devicePixelRatioF();
+    if (!parent || parent->isWindow()) {
+        QPixmap pix(w->size() * ratio);
+        if (pix.isNull())
+            return pix;
+        pix.setDevicePixelRatio(ratio);
+        const QWidget *window = w->window();
+        pix.fill(window->palette().color(window->backgroundRole()));
+        return pix;
+    }
+    const QPixmap &under = PaintedParent::of(parent);
+    QPixmap pix = under.copy(QRect(at * ratio, w->size() * ratio));
+    pix.setDevicePixelRatio(ratio);
     return pix;
 }
 

@@ -58,7 +58,7 @@ class MouseLock : public QObject {
 
 } // namespace
 
-QiroWindow::QiroWindow(TQIRO &q, QWidget *parent)
+QiroWindow::QiroWindow(TQIRO &q, QWidget *parent, Pages pages)
     : QMainWindow(parent), q_(q), w_(q.w), factory_(q.w, binder_) {
     q_.exposeHandlers(handlers_);
     setObjectName("TQIRO");
@@ -87,7 +87,9 @@ QiroWindow::QiroWindow(TQIRO &q, QWidget *parent)
     tabs_->setAccessibleName(QStringLiteral("tab_control"));
     outer->addWidget(tabs_, 1);
     new MouseLock(tabs_->tabBar(), w_.tab_control);
-    buildPages();
+    buildPages(pages);
+    // A page the user turns to exists before the turn reaches the handlers.
+    connect(tabs_, &QTabWidget::currentChanged, this, &QiroWindow::buildLaterPages);
 
     auto *st = statusBar();
     st->setObjectName("StatusBar1");
@@ -153,6 +155,7 @@ void QiroWindow::syncWith(bool all) {
     if (windowTitle() != qs(w_.form.caption))
         setWindowTitle(qs(w_.form.caption));
     if (tabs_ && tabs_->currentIndex() != w_.tab_control.activePage) {
+        buildLaterPages();
         // The state counts pages with hidden ones; so does QTabWidget.
         QSignalBlocker b(tabs_);
         tabs_->setCurrentIndex(w_.tab_control.activePage);
@@ -200,6 +203,8 @@ void QiroWindow::applyGeometry() {
 }
 
 bool QiroWindow::event(QEvent *e) {
+    if (e->type() == QEvent::Paint && !laterPages_.empty())
+        QTimer::singleShot(0, this, &QiroWindow::buildLaterPages);
     if (e->type() == QEvent::Paint || e->type() == QEvent::Show) {
         q_.startup.FormPaint();
         if (w_.form.left != lastLeft_ || w_.form.top != lastTop_)
@@ -242,34 +247,55 @@ void QiroWindow::buildMenus() {
             a->setIcon(QIcon(QString(":/pictures/flag_%1.png").arg(flags[i])));
 }
 
-void QiroWindow::buildPages() {
-    for (auto *page : w_.tab_control.pages) {
+void QiroWindow::buildPages(Pages pages) {
+    const auto &all = w_.tab_control.pages;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        TabSheet *page = all[i];
         QWidget *content = nullptr;
-        if (page == &w_.TabSheet1)
-            content = new PanelPetrolPage(factory_);
-        else if (page == &w_.TabSheet3)
-            content = new AdaptationPage(
-                factory_, [this] { act([this] { q_.adaptation.TabSheet3Show(); }); });
-        else if (page == &w_.TabSheet4) {
-            auto *map = new MapPage(q_, [this](const std::function<void()> &h) { act(h); });
-            binder_.add([map] { map->sync(); }, map);
-            content = map;
+        if (pages == Pages::Now || int(i) == w_.tab_control.activePage) {
+            content = buildPage(page, factory_);
+        } else {
+            content = new QWidget;
+            new QVBoxLayout(content);
+            content->layout()->setContentsMargins(0, 0, 0, 0);
+            laterPages_.emplace_back(page, content);
         }
-        else if (page == &w_.TabSheet5)
-            content = new ErrorsPage(factory_);
-        else if (page == &w_.TabSheet7)
-            content = new OscilloscopePage(factory_);
-        else if (page == &w_.TabSheet10)
-            content = new ServicePage(factory_);
-        else if (page == &w_.TabSheet11)
-            content = new HelpPage(factory_);
-        else if (page == &w_.TabSheet12)
-            content = new InfoPage(factory_);
-        else
-            content = new OtherPage(factory_, *page);
         tabs_->addTab(content, QString::fromStdString(page->caption));
         binder_.bindTab(*page, tabs_, content);
     }
+}
+
+QWidget *QiroWindow::buildPage(TabSheet *page, WidgetFactory &f) {
+    if (page == &w_.TabSheet1)
+        return new PanelPetrolPage(f);
+    if (page == &w_.TabSheet3)
+        return new AdaptationPage(f, [this] { act([this] { q_.adaptation.TabSheet3Show(); }); });
+    if (page == &w_.TabSheet4) {
+        auto *map = new MapPage(q_, [this](const std::function<void()> &h) { act(h); });
+        binder_.add([map] { map->sync(); }, map);
+        return map;
+    }
+    if (page == &w_.TabSheet5)
+        return new ErrorsPage(f);
+    if (page == &w_.TabSheet7)
+        return new OscilloscopePage(f);
+    if (page == &w_.TabSheet10)
+        return new ServicePage(f);
+    if (page == &w_.TabSheet11)
+        return new HelpPage(f);
+    if (page == &w_.TabSheet12)
+        return new InfoPage(f);
+    return new OtherPage(f, *page);
+}
+
+// Their widgets take the state when their page comes into view.
+void QiroWindow::buildLaterPages() {
+    if (laterPages_.empty())
+        return;
+    WidgetFactory f(w_, binder_);
+    for (auto [page, box] : std::exchange(laterPages_, {}))
+        box->layout()->addWidget(buildPage(page, f));
+    wiring_->wireAll(f);
 }
 
 } // namespace qiro

@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "form/intent.h"
 #include "form/tqiro.h"
@@ -22,7 +24,11 @@ class Wiring;
 class QiroWindow : public QMainWindow {
     Q_OBJECT
   public:
-    explicit QiroWindow(TQIRO &q, QWidget *parent = nullptr);
+    // Now: every page is built with the window. AfterFirstPaint: the page in
+    // view is built with the window and the others right after its first
+    // paint, or at once should one come into view before that.
+    enum class Pages { Now, AfterFirstPaint };
+    explicit QiroWindow(TQIRO &q, QWidget *parent = nullptr, Pages pages = Pages::Now);
     ~QiroWindow() override;
     TQIRO &model() { return q_; }
     // Copies the window state into the widgets now.
@@ -39,7 +45,9 @@ class QiroWindow : public QMainWindow {
 
   private:
     void buildMenus();
-    void buildPages();
+    void buildPages(Pages pages);
+    QWidget *buildPage(TabSheet *page, WidgetFactory &f);
+    void buildLaterPages();
     void followFocusRequests();
     void applyGeometry();
     void applyFlags();
@@ -52,6 +60,7 @@ class QiroWindow : public QMainWindow {
     Handlers handlers_;
     std::unique_ptr<Wiring> wiring_;
     QTabWidget *tabs_ = nullptr;
+    std::vector<std::pair<TabSheet *, QWidget *>> laterPages_; // built after the first paint
     bool closing_ = false;
     int lastLeft_ = -1, lastTop_ = -1;
 };

@@ -4,9 +4,10 @@
 
 namespace qiro {
 
-ViewHost::ViewHost(const Variant &v, Env &env, const SourceTable &texts, LaunchEnv *launch)
+ViewHost::ViewHost(const Variant &v, Env &env, const SourceTable &texts, LaunchEnv *launch,
+                   QiroWindow::Pages pages)
     : env_(env, notice_), q_(std::make_unique<TQIRO>(v, env_.env(), texts, launch)),
-      window_(std::make_unique<QiroWindow>(*q_)) {
+      window_(std::make_unique<QiroWindow>(*q_, nullptr, pages)) {
     syncTimer_.setSingleShot(true);
     syncTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&syncTimer_, &QTimer::timeout, [this] {

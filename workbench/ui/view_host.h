@@ -17,7 +17,8 @@ namespace qiro {
 
 class ViewHost {
   public:
-    ViewHost(const Variant &v, Env &env, const SourceTable &texts, LaunchEnv *launch = nullptr);
+    ViewHost(const Variant &v, Env &env, const SourceTable &texts, LaunchEnv *launch = nullptr,
+             QiroWindow::Pages pages = QiroWindow::Pages::Now);
     ~ViewHost();
     TQIRO &model() { return *q_; }
     QiroWindow &window() { return *window_; }
