@@ -569,6 +569,7 @@ struct Param {
     const Build* build;
     const Row* row;
 };
+void PrintTo(const Param& p, std::ostream* os) { *os << p.build->name << " " << p.row->name; }
 
 class BuildTable : public ::testing::TestWithParam<Param> {};
 
