@@ -167,11 +167,13 @@ TEST(LinkScheduler, SaveMarkerActsOnlyWhenNothingStandsBeforeIt)
         }
         EXPECT_EQ(r.q->saves, 0);
         EXPECT_EQ(r.link().retries(), 4);
+        EXPECT_TRUE(r.q->held()) << "the save is not done yet";
         r.tick();
         EXPECT_EQ(r.lastFrame(), link::Request_frame({0x66, 0x00}));
         r.deliver(reply(0x66, 20));
         r.tick();
         EXPECT_EQ(r.q->saves, 1);
+        EXPECT_FALSE(r.q->held());
         for (const auto& f : r.frames())
             EXPECT_NE(f.at(1), 'Z');
         EXPECT_TRUE(r.link().queue().idle());

@@ -428,7 +428,9 @@ void Link::Timer_CountTimer()
         // A save marker that reached the front missed its read-back (a command stood
         // before it or took the read's place): the block is read again with the
         // marker behind it, so the file holds what the controller holds now. The
-        // marker itself is never framed.
+        // marker itself is never framed; the save looks busy until it is written.
+        enterSlowMode();
+        holdWindow(true);
         Dodaj_rozkaz(kSaveRetries, link::kReadBlock, {}, link::kZapis);
         return;
     }
