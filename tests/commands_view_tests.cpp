@@ -43,7 +43,7 @@ TEST(CommandView, UserChangesQueueAndProgrammaticOnesDoNot)
     // The settings decode writes the widgets through the binder: nothing queued.
     Bytes block = settingsBlock(5, 9, 11);
     block[34] = 0x0A, block[36] = 150, block[45] = 0, block[43] = 0;
-    v.q->settingsView.Pokaz_ustawienia(block);
+    concerns(v.q).settingsView.Pokaz_ustawienia(block);
     v.view.sync();
     EXPECT_EQ(v.widget<QComboBox>(w.Sel_Typ_silnika)->currentIndex(), 1);
     EXPECT_DOUBLE_EQ(v.widget<QDoubleSpinBox>(w.P_pracy_changer)->value(), 1.5);
@@ -189,7 +189,7 @@ TEST(CommandView, SwitchOverDelayStepsFromItsHalfSecond)
     block[561] = 0, block[42] = 5;
     {
         ConnectedView v;
-        v.q->settingsView.Pokaz_ustawienia(block);
+        concerns(v.q).settingsView.Pokaz_ustawienia(block);
         v.view.sync();
         auto* spin = v.widget<QDoubleSpinBox>(v.w().T_przel_to_LPG);
         ASSERT_TRUE(spin);
@@ -204,7 +204,7 @@ TEST(CommandView, SwitchOverDelayStepsFromItsHalfSecond)
     }
     for (const Variant* variant : {&kVariant301, &kVariant303}) {
         ConnectedView v(*variant);
-        v.q->settingsView.Pokaz_ustawienia(block);
+        concerns(v.q).settingsView.Pokaz_ustawienia(block);
         v.view.sync();
         auto* dial = v.widget<QDial>(v.w().T_przel_to_LPG);
         ASSERT_TRUE(dial);

@@ -35,14 +35,14 @@ MouseClick right(int x) {
 struct Map : ::testing::Test {
     explicit Map(const Variant &v = kVariant400) : rig(v) {}
     void SetUp() override {
-        rig.q->startup.FormCreate();
+        rig.q->FormCreate();
         // Every map point 100.
         if (rig.core().variant().generations)
             rig.connect();
         else
             rig.connect(settingsBlock(3, 7, 7));
     }
-    MapEditors &ed() { return rig.q->mapEditors; }
+    MapEditors &ed() { return concerns(rig.q).mapEditors; }
     Window &w() { return rig.w(); }
     int v(int i) { return rig.core().Correction_map[std::size_t(i - 1)].value; }
     void click(int x) {
@@ -55,7 +55,7 @@ struct Map : ::testing::Test {
 TEST_F(Map, NoSelectionRaisesEveryPointAndWritesTheWholeMap) {
     ed().AbSpinButton1UpClick();
     EXPECT_EQ(rig.queued(), (Queue{mapWrite(101), kMapEnd}));
-    EXPECT_EQ(rig.q->link.retries(), 6) << "seven, counted down by the queuing";
+    EXPECT_EQ(concerns(rig.q).link.retries(), 6) << "seven, counted down by the queuing";
     EXPECT_DOUBLE_EQ(w().Series1.points[0].second, 1.01);
 }
 
@@ -143,7 +143,7 @@ TEST_F(Map, ZoomHalvesTheTimeAxisAndClicksCountUnzoomed) {
 TEST_F(Map, CurveButtonsQueueTheirCommandAlone) {
     ed().BitBtn1Click();
     EXPECT_EQ(rig.queued(), (Queue{{0x2A, 0x02}}));
-    EXPECT_EQ(rig.q->link.retries(), 4);
+    EXPECT_EQ(concerns(rig.q).link.retries(), 4);
     rig.settle();
     ed().BitBtn2Click();
     EXPECT_EQ(rig.queued(), (Queue{{0x2A, 0x01}}));
@@ -165,7 +165,8 @@ TEST_F(Map, TheLockQuestionsOnEnteringAndLeavingTheTab) {
     EXPECT_EQ(rig.queued(), (Queue{{0x29, 0x00}}));
     EXPECT_FALSE(w().wykres_CheckBox.checked);
     rig.settle();
-    rig.q->mapLink.curveReady_ = [] { return true; };
+    for (const Bytes &f : curveFrames(3)) // a petrol curve drawn
+        concerns(rig.q).liveView.Pokaz_parametry(f);
     ed().TabSheet4Hide();
     EXPECT_EQ(d.asked.back(), rig.core().text(22));
     EXPECT_EQ(rig.queued(), (Queue{{0x29, 0x01}}));
@@ -220,8 +221,8 @@ TEST_F(Map, AChartEditReachesTheKnotChartOnlyWithTheNextFullRedraw) {
 
 TEST(MapStartUp, TheKnotEditorStartsEmpty) {
     CommandRig rig;
-    rig.q->startup.FormCreate();
-    auto &ed = rig.q->mapEditors;
+    rig.q->FormCreate();
+    auto &ed = concerns(rig.q).mapEditors;
     EXPECT_TRUE(ed.knotChart.map().points.empty());
     EXPECT_EQ(ed.knotSelection.position, -1);
     EXPECT_EQ(ed.knotSelection.point, 0);

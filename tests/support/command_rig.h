@@ -21,19 +21,19 @@ struct CommandRig : WindowHarness {
         fake.port.name = "COM3";
     }
 
-    Commands& cmd() { return q->commands; }
-    Calibration& cal() { return q->calibration; }
+    Commands& cmd() { return concerns(q).commands; }
+    Calibration& cal() { return concerns(q).calibration; }
 
     void tick() { fake.clock.advance(core().Timer_Count->interval()); }
 
     // Connects, answers the handshake with the block and lets the queue run dry.
     void connect(const Bytes& block = settingsBlock(5, 9, 11))
     {
-        q->link.polaczClick(&w().polacz);
+        concerns(q).link.polaczClick(&w().polacz);
         fake.port.deliver(scrambled(block));
         tick();
         settle();
-        ASSERT_TRUE(q->link.linkUp());
+        ASSERT_TRUE(concerns(q).link.linkUp());
         ASSERT_TRUE(queued().empty());
     }
 
@@ -55,7 +55,7 @@ struct CommandRig : WindowHarness {
     {
         std::vector<Bytes> sent;
         for (int i = 0; i < rounds; ++i) {
-            if (queued().empty() && q->link.state() == LinkState::count)
+            if (queued().empty() && concerns(q).link.state() == LinkState::count)
                 break;
             const std::size_t before = fake.port.writes.size();
             tick();
@@ -80,7 +80,7 @@ struct CommandRig : WindowHarness {
     std::vector<Bytes> queued()
     {
         std::vector<Bytes> out;
-        const auto& queue = q->link.queue();
+        const auto& queue = concerns(q).link.queue();
         const Bytes& pending = queue.pending();
         if (pending.size() >= 2)
             out.emplace_back(pending.begin() + 1, pending.end() - 1);

@@ -172,6 +172,9 @@ struct StatusBar : Control {
 struct ToggleSwitch : Control {
     QIRO_CONTROL_CTOR(ToggleSwitch, ToggleSwitch)
     bool on = false;
+    // False for a switch that only shows a state the program sets: a click asks
+    // its handler to act and changes nothing by itself.
+    bool togglesOnClick = true;
     std::string textOn, textOff;
     Rgb onColor{0, 170, 0}, offColor = kButtonFace;
 };

@@ -24,6 +24,8 @@
 #include <QtCharts/QValueAxis>
 #include <cmath>
 
+#include "form/curves.h"
+#include "form/map_editors.h"
 #include "ui/curve_series.h"
 #include "ui/map_grid_model.h"
 
@@ -75,7 +77,7 @@ struct MapPage::ChartWidgets {
 };
 
 MapPage::MapPage(TQIRO &q, Act act, QWidget *parent)
-    : QWidget(parent), q_(q), w_(q.w), ed_(q.mapEditors), act_(std::move(act)) {
+    : QWidget(parent), q_(q), w_(q.w), ed_(q.mapEditorsForMapPage()), act_(std::move(act)) {
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     if (!w_.PageControl1.present) {
@@ -335,11 +337,11 @@ void MapPage::sync() {
         pull();
     syncChart(*chart1_, w_.Chart1);
     syncMapSeries();
-    curves1_->sync(q_.curves.Chart1);
+    curves1_->sync(q_.curvesForMapPage().Chart1);
     if (chart2_) {
         syncChart(*chart2_, w_.Chart2);
         syncKnotSeries();
-        curves2_->sync(q_.curves.Chart2);
+        curves2_->sync(q_.curvesForMapPage().Chart2);
     }
     if (grid_)
         syncGrid();
@@ -456,15 +458,6 @@ void MapPage::placePaintBox() {
 void MapPage::showEvent(QShowEvent *e) {
     QWidget::showEvent(e);
     placePaintBox();
-    if (w_.variant.decode.petrolMapLock && window()->isVisible())
-        act_([this] { ed_.TabSheet4Show(); });
-}
-
-void MapPage::hideEvent(QHideEvent *e) {
-    QWidget::hideEvent(e);
-    // Only leaving the tab asks; closing or minimising the window does not.
-    if (w_.variant.decode.petrolMapLock && !e->spontaneous() && window()->isVisible())
-        act_([this] { ed_.TabSheet4Hide(); });
 }
 
 void MapPage::focusChanged(QWidget *old, QWidget *now) {
