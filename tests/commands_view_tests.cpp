@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "support/command_rig.h"
+#include "ui/instruments.h"
 #include "ui/main_window.h"
 
 namespace qiro::test {
@@ -67,6 +68,27 @@ TEST(CommandView, UserChangesQueueAndProgrammaticOnesDoNot)
     v.widget<QPushButton>(w.Button2)->click();
     EXPECT_EQ(v.queued(), (std::vector<Bytes>{{0x10, 0x00}}));
     EXPECT_TRUE(w.Register_errors_memo.text().empty());
+}
+
+// The fuel switch shows the fuel the controller reports: a click asks for the
+// other one and changes nothing shown; an LED click meanwhile goes with the
+// fuel the engine still runs on.
+TEST(CommandView, AFuelSwitchClickAsksForTheOtherFuel)
+{
+    ConnectedView v;
+    auto& w = v.w();
+    v.runEngineOn(true);
+    v.view.show();
+    v.view.sync();
+    auto* fuel = v.widget<ToggleSwitchWidget>(w.paliwo_Switch);
+    ASSERT_TRUE(fuel->isEnabled());
+    QTest::mouseClick(fuel, Qt::LeftButton);
+    EXPECT_EQ(v.queued(), (std::vector<Bytes>{{0x03, 0x02, 0x0F}}));
+    EXPECT_EQ(fuel->shownText(), "LPG");
+    v.settle();
+
+    QTest::mouseClick(v.widget<LedWidget>(w.Cyl_1_led), Qt::LeftButton);
+    EXPECT_EQ(v.queued(), (std::vector<Bytes>{{0x03, 0x03, 0x0D}}));
 }
 
 TEST(CommandView, SpinEditsTakeNoTypedTextAndStepByTheirStep)

@@ -18,22 +18,6 @@ struct Connected : CommandRig {
         q->FormCreate();
         connect(block);
     }
-    // A poll answered with the engine running on gas or on petrol, decoded.
-    void engineRunsOn(bool gas)
-    {
-        Bytes f = liveFrame();
-        f[5] = gas ? 0x01 : 0x00;
-        for (int i = 0; i < 20; ++i) { // the next poll goes out
-            const std::size_t before = fake.port.writes.size();
-            tick();
-            if (fake.port.writes.size() > before && lastFrame().at(1) == 0x55)
-                break;
-        }
-        fake.port.deliver(scrambled(f));
-        tick(); // and its reply is decoded
-        ASSERT_TRUE(w().Zaplon_panel.enabled);
-        ASSERT_EQ(w().paliwo_Switch.on, gas);
-    }
     int page(const TabSheet& t)
     {
         const auto& pages = w().tab_control.pages;
@@ -67,7 +51,7 @@ TEST_P(FuelSwitchClick, AsksForTheOtherFuelAndKeepsShowingTheReportedOne)
 {
     const auto& c = GetParam();
     Connected rig;
-    rig.engineRunsOn(c.gas);
+    rig.runEngineOn(c.gas);
     auto& w = rig.w();
     EXPECT_TRUE(rig.act(w.paliwo_Switch));
     EXPECT_EQ(rig.queued(), c.onClick);
@@ -87,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FuelSwitchClick, CarriesTheMaskOfEightCylinders)
 {
     Connected rig;
-    rig.engineRunsOn(true);
+    rig.runEngineOn(true);
     auto& w = rig.w();
     EXPECT_TRUE(rig.act(w.Sel_cyl, {Gesture::Pick, 4})); // "8 cyl."
     rig.settle();

@@ -37,6 +37,24 @@ struct CommandRig : WindowHarness {
         ASSERT_TRUE(queued().empty());
     }
 
+    // The next poll answered with the engine running on gas or on petrol, and
+    // the answer decoded: the fuel switch then shows that fuel.
+    void runEngineOn(bool gas)
+    {
+        Bytes f = liveFrame();
+        f[5] = gas ? 0x01 : 0x00;
+        for (int i = 0; i < 20; ++i) {
+            const std::size_t before = fake.port.writes.size();
+            tick();
+            if (fake.port.writes.size() > before && lastFrame().at(1) == 0x55)
+                break;
+        }
+        fake.port.deliver(scrambled(f));
+        tick();
+        ASSERT_TRUE(w().Zaplon_panel.enabled);
+        ASSERT_EQ(w().paliwo_Switch.on, gas);
+    }
+
     // The last request written, unscrambled, from the head to the sum.
     Bytes lastFrame() const
     {
