@@ -4,8 +4,8 @@
 // the per-cylinder corrections, the fuel switch with the active gas injectors, the
 // factory reset and the clearing of the error log.
 //
-// Only the user's changes reach these handlers (the view calls them; decoders
-// write the controls directly). While no controller is connected a handler keeps
+// Only the user's changes reach these handlers (the handler table runs them for
+// the view; decoders write the controls directly). While no controller is connected a handler keeps
 // its local effects but queues nothing: a command must never wait on a closed
 // port for a controller that is not there.
 
