@@ -9,6 +9,7 @@ namespace qiro {
 // Every event one concern raises for the others, and every event of the
 // window, the timers and the port, routed here and nowhere else.
 class TQIRO::Events final : public LinkEvents,
+                            public LinkWindowPeers,
                             public SettingsViewEvents,
                             public LiveViewEvents,
                             public StartupEvents,
@@ -21,14 +22,33 @@ public:
     void Pokaz_ustawienia(const Bytes& block) override { q_.settingsView.Pokaz_ustawienia(block); }
     void Odczyt_serwis(const Bytes& block) override { q_.service.Odczyt_serwis(block); }
     void Pokaz_parametry(const Bytes& frame) override { q_.liveView.Pokaz_parametry(frame); }
-    void Ustaw_wersja(Generation g) override { q_.settingsView.Ustaw_wersja(g); }
     void Zapis1ClickNoSender() override { q_.dataFile.Zapis1Click(nullptr); }
     Bytes completeServiceWrite(const Bytes& raw) override
     {
         return q_.service.completeServiceWrite(raw);
     }
     void clearOscilloscopeChannels() override { q_.oscilloscope.clearLambdaPairs(); }
-    void linkDropped() override { q_.adaptation.linkDropped(); }
+
+    // From the link: the session, which the window shows
+    void connecting() override { q_.linkWindow.connecting(); }
+    void firmwareJudged(const std::string& version) override
+    {
+        q_.linkWindow.firmwareJudged(version);
+    }
+    void connected(const std::string& version, Generation g) override
+    {
+        q_.linkWindow.connected(version, g);
+    }
+    void dropped(LinkDrop reason) override
+    {
+        q_.linkWindow.dropped(reason);
+        q_.adaptation.linkDropped();
+    }
+    void busy(bool on) override { q_.linkWindow.busy(on); }
+    void message(const LinkMessage& box) override { q_.linkWindow.message(box); }
+
+    // From the link window
+    void Ustaw_wersja(Generation g) override { q_.settingsView.Ustaw_wersja(g); }
 
     // From the settings view
     void Rysuj_mape(std::string_view kind) override { q_.mapEditors.Rysuj_mape(kind); }
@@ -61,7 +81,12 @@ public:
     {
         followed([this] { q_.link.Timer_Czekaj_na_odczytTimer(); });
     }
-    void ComPort1RxChar(int count) { followed([this, count] { q_.link.ComPort1RxChar(count); }); }
+    void ComPort1RxChar(int count)
+    {
+        followed([this, count] {
+            q_.linkWindow.receive([this, count] { q_.link.ComPort1RxChar(count); });
+        });
+    }
     void portFailed(const std::string& text) { followed([&] { q_.link.portFailed(text); }); }
 
     // From the window's frame
@@ -135,7 +160,8 @@ private:
 TQIRO::Concerns::Concerns(const Variant& v, Env& env, const SourceTable& texts,
                           LinkEvents* linkEvents, LaunchEnv* launch)
     : events(std::make_unique<Events>(*this)), core(v, env, texts), w(core.w), languages(core),
-      link(core, linkEvents ? *linkEvents : *events), startup(core, languages, link, *events),
+      link(core, linkEvents ? *linkEvents : *events), linkWindow(core, *events),
+      startup(core, languages, link, *events),
       settingsView(core, *events), liveView(core, *events), commands(core, link, *events),
       calibration(core, commands), curves(core), mapLink(link, curves), mapEditors(core, mapLink),
       launcher(core, v.calculator ? launch : nullptr), oscilloscope(core),
@@ -198,6 +224,8 @@ TQIRO::FocusRequest TQIRO::focusRequest() const
     const auto& r = concerns_->calibration.focusRequest();
     return {r.target, r.revision};
 }
+
+int TQIRO::calibrationTarget() const { return concerns_->calibration.adjusting(); }
 
 MapEditors& TQIRO::mapEditorsForMapPage() { return concerns_->mapEditors; }
 

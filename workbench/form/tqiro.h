@@ -53,6 +53,8 @@ class TQIRO {
         int revision = 0;
     };
     FocusRequest focusRequest() const;
+    // The calibration voltage being adjusted, 0..3, or -1.
+    int calibrationTarget() const;
 
   private:
     TQIRO(const Variant& v, Env& env, const SourceTable& texts, LinkEvents* linkEvents,
