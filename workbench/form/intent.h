@@ -2,13 +2,13 @@
 // What the user did to a control, as the view reports it, and the table of
 // handlers each concern runs for it. The view hands every intent to
 // Handlers::dispatch: the control first takes the user's change (a selector's
-// item, a spin's value, a check box's mark, a radio within its group, a page,
-// the connect switch's state), then the handler for that control and gesture
-// runs, then the table's follow-up (the root follows the current page there).
-// A change that changes nothing (a selector's item picked again, a checked
-// radio clicked, the page already shown) runs nothing. A control the handler
-// changes itself (an LED, the fuel switch, which shows what the controller
-// reports) takes no change here.
+// item, a spin's or a slider's value, a check box's mark, a radio within its
+// group, the page, the connect switch's state), then the handler for that
+// control and gesture runs, then the table's follow-up (the composition root
+// follows the current page there). A change that changes nothing (an item
+// picked again, a checked radio clicked, the page already shown) runs nothing.
+// A control whose handler decides what it shows takes no change here: an LED,
+// and the fuel switch, which shows the fuel the controller reports.
 
 #include <functional>
 #include <map>
