@@ -25,7 +25,7 @@
 #include <cmath>
 
 #include "ui/curve_series.h"
-#include "ui/map_grid_model.h"
+#include "ui/map_grid_view.h"
 
 namespace qiro {
 namespace {
@@ -270,16 +270,8 @@ QWidget *MapPage::buildChartEditor(QWidget *parent) {
 QWidget *MapPage::buildGridEditor(QWidget *parent) {
     auto *page = new QWidget(parent);
     auto *l = new QHBoxLayout(page);
-    grid_ = new QTableView(page);
+    grid_ = new MapGridView(w_.MAPGrid, page);
     named(grid_, w_.MAPGrid, QStringLiteral("MAPGrid"));
-    gridModel_ = new MapGridModel(w_.MAPGrid, grid_);
-    grid_->setModel(gridModel_);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    grid_->horizontalHeader()->setMinimumSectionSize(1);
-    grid_->verticalHeader()->setMinimumSectionSize(1);
-    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->viewport()->installEventFilter(this);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &now) {
@@ -425,22 +417,7 @@ void MapPage::syncKnotSeries() {
 }
 
 void MapPage::syncGrid() {
-    gridModel_->refresh();
-    const Grid &g = w_.MAPGrid;
-    if (seenGridView_ == g.viewRevision)
-        return;
-    seenGridView_ = g.viewRevision;
-    grid_->horizontalHeader()->setDefaultSectionSize(g.colWidth);
-    grid_->verticalHeader()->setDefaultSectionSize(g.rowHeight);
-    const QString selection = g.drawSelection
-                                  ? QStringLiteral("selection-background-color: aqua;")
-                                  : QStringLiteral("selection-background-color: transparent;");
-    if (grid_->styleSheet() != selection)
-        grid_->setStyleSheet(selection);
-    if (g.selection == Grid::Rect{})
-        grid_->clearSelection();
-    grid_->verticalScrollBar()->setValue(g.topRow - 1);
-    grid_->horizontalScrollBar()->setValue(g.leftCol - 1);
+    grid_->sync();
 }
 
 void MapPage::placePaintBox() {
