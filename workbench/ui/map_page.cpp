@@ -375,14 +375,11 @@ void MapPage::syncMapSeries() {
             series->replace(pts);
             continue;
         }
-        if (series->count() != pts.size()) {
-            series->replace(pts);
+        // One replace for all: each single-point replace rebuilds the whole line.
+        if (series->count() != pts.size())
             shownColours_.clear();
-        } else {
-            for (qsizetype k = 0; k < pts.size(); ++k)
-                if (series->at(int(k)) != pts[k])
-                    series->replace(int(k), pts[k]);
-        }
+        if (series->points() != pts)
+            series->replace(pts);
         // Only the points whose colour changed are configured again.
         for (std::size_t k = 0; k < s.colors.size() && k < s.points.size(); ++k) {
             if (k < shownColours_.size() && shownColours_[k] == s.colors[k])
