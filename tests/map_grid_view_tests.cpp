@@ -184,7 +184,7 @@ TEST_F(GridView, AChosenCellTurnsBlueAtOnceAndOnlyWhatChangedRepaints) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return log.painted.contains(at(12, 130)) && log.painted.contains(at(12, 131)); }));
     EXPECT_FALSE(log.painted.contains(at(10, 128)));
-    EXPECT_FALSE(log.painted.contains(at(14, 132)));
+    EXPECT_FALSE(log.painted.contains(at(13, 132)));
     const QImage img = shot();
     EXPECT_EQ(pixel(img, at(12, 130)), kBlueRgb);
     EXPECT_EQ(pixel(img, at(12, 131)), kWhiteRgb);
@@ -196,11 +196,26 @@ TEST_F(GridView, AChosenCellTurnsBlueAtOnceAndOnlyWhatChangedRepaints) {
     EXPECT_EQ(rig.core().Correction_map[11].value, 127);
 }
 
-TEST_F(GridView, TheFirstCellAfterAZoomCountsWhicheverItIs) {
-    // The drag ends on (14, 154); choosing that very cell sets the value.
-    zoomInto(10, 150, 14, 154);
-    QTest::mouseClick(port(), Qt::LeftButton, {}, at(14, 154));
-    EXPECT_EQ(rig.core().Correction_map[13].value, 102);
+TEST_F(GridView, TheCurrentCellCountsWhenChosenAgainAndTheKeysMoveOnFromIt) {
+    // The drag ends on (12, 154), the current cell; choosing it sets the value.
+    zoomInto(8, 150, 12, 154);
+    QTest::mouseClick(port(), Qt::LeftButton, {}, at(12, 154));
+    EXPECT_EQ(rig.core().Correction_map[11].value, 102);
+    // A decode brings another value (v(2) = 71 keeps the view on row 150 and
+    // column 8); the same cell chosen again sets it once more.
+    Bytes block = mapBlock();
+    block[65 + 2] = 71;
+    block[65 + 12] = 120;
+    view.act([&] { rig.q->settingsView.Pokaz_ustawienia(block); });
+    ASSERT_EQ(rig.core().Correction_map[11].value, 120);
+    QTest::mouseClick(port(), Qt::LeftButton, {}, at(12, 154));
+    EXPECT_EQ(rig.core().Correction_map[11].value, 102);
+    // The keys step on from the current cell.
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(rig.core().Correction_map[11].value, 103);
+    QTest::keyClick(grid, Qt::Key_Left);
+    EXPECT_EQ(rig.core().Correction_map[10].value, 103);
+    EXPECT_EQ(rig.core().Correction_map[0].value, pointValue(1));
 }
 
 TEST_F(GridView, TheGridsHintShowsWhereNoCellHasOne) {

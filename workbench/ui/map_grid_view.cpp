@@ -1,12 +1,12 @@
 #include "ui/map_grid_view.h"
 
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
 #include <algorithm>
-#include <utility>
 
 #include "form/map_grid.h"
 #include "platform/qt_text.h"
@@ -173,19 +173,26 @@ void MapGridView::sync() {
     if (seenView_ == g_.viewRevision)
         return;
     seenView_ = g_.viewRevision;
-    const bool wasZoomed = std::exchange(shownZoomed_, zoomed());
     layOut();
     if (g_.selection == Grid::Rect{})
         clearSelection();
     if (zoomed()) {
-        // The first cell chosen after a zoom is a change of cell, whichever it is.
-        if (!wasZoomed)
-            selectionModel()->clearCurrentIndex();
         updateGeometries();
         verticalScrollBar()->setValue(g_.topRow - 1);
         horizontalScrollBar()->setValue(g_.leftCol - 1);
     }
     viewport()->update();
+}
+
+void MapGridView::mousePressEvent(QMouseEvent *e) {
+    // A click on the current cell chooses it again: the current index is let
+    // go quietly so that the press reports it as a change of cell.
+    const QModelIndex at = indexAt(e->position().toPoint());
+    if (zoomed() && at.isValid() && at == currentIndex()) {
+        const QSignalBlocker quiet(selectionModel());
+        selectionModel()->clearCurrentIndex();
+    }
+    QTableView::mousePressEvent(e);
 }
 
 void MapGridView::resizeEvent(QResizeEvent *e) {

@@ -53,6 +53,7 @@ class MapGridView : public QTableView {
 
   protected:
     void paintEvent(QPaintEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
 
   private:
@@ -62,7 +63,6 @@ class MapGridView : public QTableView {
     Grid &g_;
     MapGridModel *model_ = nullptr;
     int seenView_ = -1;
-    bool shownZoomed_ = false;
 };
 
 } // namespace qiro
