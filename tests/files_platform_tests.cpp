@@ -141,14 +141,9 @@ struct DataFileOnDisk : ::testing::Test {
     QTemporaryDir dir;
     QtFiles files;
     test::CommandRig h{kVariant400, &files};
-    Handlers user = [this] {
-        Handlers u;
-        h.q->exposeHandlers(u);
-        return u;
-    }();
     void SetUp() override { h.connect(); }
     std::string path(const char *name) const { return (dir.path() + "/" + name).toStdString(); }
-    void click(Control &c) { user.dispatch(c, {Gesture::Click}); }
+    void click(Control &c) { h.act(c, {Gesture::Click}); }
     // The save menu step, then the read-back answered and decoded.
     void save(const std::string &name) {
         h.fake.dialogs.fileNames.push_back(name);

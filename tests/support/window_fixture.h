@@ -5,8 +5,10 @@
 
 #include <memory>
 
+#include "form/intent.h"
 #include "form/tqiro.h"
 #include "support/fakes.h"
+#include "support/test_access.h"
 #include "support/texts.h"
 
 namespace qiro::test {
@@ -21,7 +23,18 @@ struct WindowHarness {
     Env env;
     std::unique_ptr<TQIRO> q;
     Window& w() { return q->w; }
-    Core& core() { return q->core; }
+    Core& core() { return concerns(q).core; }
+
+    // The user's act on a control, handed to the handler table as the view
+    // hands it on; false when it changed nothing.
+    bool act(Control& c, Intent i = {})
+    {
+        if (!handlers_) {
+            handlers_ = std::make_unique<Handlers>();
+            q->exposeHandlers(*handlers_);
+        }
+        return handlers_->dispatch(c, i);
+    }
 
 private:
     static Env withFiles(const Env& e, Files* files)
@@ -31,6 +44,7 @@ private:
         return Env{e.store, e.ports,  e.dialogs, e.shell,  e.taskbar,
                    e.screen, e.timers, e.port,    e.locale, *files};
     }
+    std::unique_ptr<Handlers> handlers_;
 };
 
 } // namespace qiro::test
