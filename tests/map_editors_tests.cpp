@@ -198,22 +198,22 @@ TEST(MapGridJournal, StaysSmallWithNoViewToDrainIt) {
     // Settings decodes with no view attached: the grid's change journal never
     // holds more than its limit, and once over it stands for every cell.
     CommandRig rig;
-    rig.q->startup.FormCreate();
+    rig.q->FormCreate();
     rig.connect();
     auto &g = rig.w().MAPGrid;
     for (int k = 0; k < 300; ++k) {
         Bytes block = settingsBlock(5, 9, 11);
         for (std::size_t i = 66; i < 312; ++i)
             block[i] = std::uint8_t(50 + (i + std::size_t(k)) % 100);
-        rig.q->settingsView.Pokaz_ustawienia(block);
+        concerns(rig.q).settingsView.Pokaz_ustawienia(block);
         ASSERT_LE(g.journalSize(), Grid::kJournalLimit) << "decode " << k;
     }
     const Grid::Changes changed = g.takeChanged();
     EXPECT_TRUE(changed.all);
     EXPECT_TRUE(changed.cells.empty());
     // A single cell after that is listed again.
-    rig.q->mapEditors.MAPGridMouseUp(true, {10, 50, 14, 54});
-    rig.q->mapEditors.MAPGridSelectCell(12, 60);
+    concerns(rig.q).mapEditors.MAPGridMouseUp(true, {10, 50, 14, 54});
+    concerns(rig.q).mapEditors.MAPGridSelectCell(12, 60);
     const Grid::Changes one = g.takeChanged();
     EXPECT_FALSE(one.all);
     EXPECT_FALSE(one.cells.empty());

@@ -18,6 +18,7 @@
 
 #include "form/map_grid.h"
 #include "support/command_rig.h"
+#include "support/test_access.h"
 #include "ui/main_window.h"
 #include "ui/map_grid_view.h"
 
@@ -68,7 +69,7 @@ struct MapTab : ::testing::Test {
     QiroWindow view{*rig.q};
     QTabWidget *inner = nullptr;
 
-    MapTab() { rig.q->startup.FormCreate(); }
+    MapTab() { rig.q->FormCreate(); }
     void open(int editorPage) {
         view.sync();
         view.resize(1020, 745);
@@ -206,7 +207,7 @@ TEST_F(GridView, TheCurrentCellCountsWhenChosenAgainAndTheKeysMoveOnFromIt) {
     Bytes block = mapBlock();
     block[65 + 2] = 71;
     block[65 + 12] = 120;
-    view.act([&] { rig.q->settingsView.Pokaz_ustawienia(block); });
+    view.act([&] { concerns(rig.q).settingsView.Pokaz_ustawienia(block); });
     ASSERT_EQ(rig.core().Correction_map[11].value, 120);
     QTest::mouseClick(port(), Qt::LeftButton, {}, at(12, 154));
     EXPECT_EQ(rig.core().Correction_map[11].value, 102);
@@ -286,7 +287,7 @@ TEST_F(KnotChartView, StaysEmptyUntilAMapIsDecoded) {
     QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, middle);
     ASSERT_TRUE(QTest::qWaitFor([&] { return keys->hasFocus(); }));
     // Leaving the editor page runs a full redraw.
-    const auto &knots = rig.q->mapEditors.knotChart;
+    const auto &knots = concerns(rig.q).mapEditors.knotChart;
     const int redrawn = knots.map().revision;
     clickTab(inner, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return knots.map().revision != redrawn; }));
