@@ -18,6 +18,7 @@
 
 #include "form/map_grid.h"
 #include "support/command_rig.h"
+#include "support/test_access.h"
 #include "ui/main_window.h"
 #include "ui/map_grid_view.h"
 
