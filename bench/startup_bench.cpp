@@ -1,7 +1,7 @@
 // Start to first paint of the real program. The benchmark starts itself as a
 // child that runs the 4.00 workbench as that program's main() does, offscreen,
-// and says when the window first painted; the time is taken from the start of
-// the child process to that word.
+// and says when the window's first paint is over; the time is taken from the
+// start of the child process to that word.
 
 #include <benchmark/benchmark.h>
 
@@ -28,21 +28,25 @@ constexpr const char *kChild = "--workbench";
 bool child = false;
 QElapsedTimer sinceMain;
 
-// In the child: says when the first widget paints, then ends the program.
+// In the child: says when the window's first paint is over (the window paints
+// its widgets in one pass), then ends the program.
 class FirstPaint : public QObject {
   protected:
     bool eventFilter(QObject *o, QEvent *e) override {
-        if (e->type() == QEvent::Paint && o->isWidgetType() && !said_) {
-            said_ = true;
-            std::printf("painted %.3f\n", double(sinceMain.nsecsElapsed()) * 1e-6);
-            std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        if (e->type() == QEvent::Paint && o->isWidgetType() &&
+            static_cast<QWidget *>(o)->isWindow() && !seen_) {
+            seen_ = true;
+            QTimer::singleShot(0, qApp, [] {
+                std::printf("painted %.3f\n", double(sinceMain.nsecsElapsed()) * 1e-6);
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
         }
         return false;
     }
 
   private:
-    bool said_ = false;
+    bool seen_ = false;
 };
 
 void watchFirstPaint() {

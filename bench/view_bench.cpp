@@ -25,6 +25,7 @@
 #include "poll_periods.h"
 #include "qiro_sim/simulator.h"
 #include "support/fakes.h"
+#include "support/test_access.h"
 #include "support/texts.h"
 #include "ui/instruments.h"
 #include "ui/view_host.h"
@@ -78,9 +79,9 @@ void BM_LiveDecodeToPainted(benchmark::State &state) {
     test::FakeEnv fake;
     ViewHost host(kVariant400, fake.env, test::shippedTexts());
     TQIRO &q = host.model();
-    q.startup.FormCreate();
-    q.core.Controller_generation = Generation::ver_2;
-    q.settingsView.Ustaw_wersja(Generation::ver_2);
+    q.FormCreate();
+    concerns(q).core.Controller_generation = Generation::ver_2;
+    concerns(q).settingsView.Ustaw_wersja(Generation::ver_2);
     host.show();
     auto *dial = host.window().findChild<InstrumentWidget *>("RPM_zegar");
     if (!dial) {
@@ -109,7 +110,7 @@ void BM_LiveDecodeToPainted(benchmark::State &state) {
         const Bytes frame = liveFrame(i++);
         QElapsedTimer t;
         t.start();
-        host.afterCoreEvent([&] { q.liveView.Pokaz_parametry(frame); });
+        host.afterCoreEvent([&] { concerns(q).liveView.Pokaz_parametry(frame); });
         while (!watch.painted && t.elapsed() < 1000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double took = double(t.nsecsElapsed()) * 1e-6;
@@ -156,9 +157,7 @@ double cpuShare(int ms) {
 // answering on COM9 over a pseudo-terminal.
 struct WindowOnPty {
     explicit WindowOnPty(const sim::SimOptions &opt) : controller(opt) {
-        rig.port.setErrorHandler(
-            [this](const std::string &t) { host.afterCoreEvent([&] { q.link.portFailed(t); }); });
-        q.startup.FormCreate();
+        q.FormCreate();
         host.show();
     }
     // Connects; an error text unless the link polls.
@@ -166,13 +165,13 @@ struct WindowOnPty {
         if (auto err = controller.open(portFolder().toStdString(), 9))
             return err;
         controller.start();
-        q.core.ComPort1.port = "COM9";
+        concerns(q).core.ComPort1.port = "COM9";
         rig.port.setPortName("COM9");
-        host.afterCoreEvent([&] { q.link.polaczClick(&q.w.polacz); });
+        host.afterCoreEvent([&] { concerns(q).link.polaczClick(&q.w.polacz); });
         return bench::awaitPolling(controller);
     }
     void disconnect() {
-        host.afterCoreEvent([&] { q.link.rozlacz1Click(); });
+        host.afterCoreEvent([&] { concerns(q).link.rozlacz1Click(); });
         controller.stop();
     }
     PtyEnv rig;

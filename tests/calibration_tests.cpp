@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "form/intent.h"
 #include "support/command_rig.h"
 
 namespace qiro::test {
@@ -83,7 +84,7 @@ TEST_P(SensorType, WritesItsPresetsAndSendsThemWithItsCode)
             expected.push_back(sep(t, decimal));
         EXPECT_EQ(rig.edits(), expected) << "separator " << decimal;
         EXPECT_EQ(rig.queued(), (Queue{p.calibration, {0x31, 0x00}})) << "separator " << decimal;
-        EXPECT_EQ(rig.q->link.retries(), 4);
+        EXPECT_EQ(concerns(rig.q).link.retries(), 4);
         EXPECT_EQ(rig.cal().focusRequest().target, &rig.w().U_zbiornika);
         EXPECT_FALSE(rig.w().Ch_U_LPG_changer.visible);
         EXPECT_TRUE(rig.fake.dialogs.shown.empty());
@@ -230,6 +231,27 @@ TEST(Slider, MovingToAnotherEditLeavesOneMark)
     EXPECT_EQ(rig.w().Ch_U_LPG_1.color, kWhite);
 }
 
+// The edit being adjusted is held by the calibration; its green only shows it, so
+// another look of the edits changes nothing the slider does.
+TEST(Slider, TheEditBeingAdjustedSurvivesAColourChange)
+{
+    CalibrationRig rig;
+    Handlers h;
+    rig.q->exposeHandlers(h);
+    auto& w = rig.w();
+    h.dispatch(w.Ch_U_LPG_3, {Gesture::Enter});
+    w.Ch_U_LPG_3.color = kWhite;
+    w.Ch_U_LPG_1.color = kGreen;
+    EXPECT_EQ(rig.cal().adjusting(), 2);
+    h.dispatch(w.Ch_U_LPG_changer, {Gesture::Set, 250});
+    EXPECT_EQ(w.Ch_U_LPG_3.text, "2,5");
+    EXPECT_EQ(w.Ch_U_LPG_1.text, "0,71");
+    h.dispatch(w.Ch_U_LPG_changer, {Gesture::Release});
+    EXPECT_EQ(rig.queued(), (Queue{{0x0D, 0x24, 0x4C, 0x80, 0x8F, 0x00}, {0x31, 0x00}}));
+    EXPECT_EQ(rig.cal().adjusting(), -1);
+    EXPECT_FALSE(rig.anyGreen());
+}
+
 // ---- bad input ---------------------------------------------------------------------
 
 TEST(BadInput, ATextThatIsNoNumberOrNoVoltageIsReportedAndNothingQueued)
@@ -275,7 +297,7 @@ TEST(BadInput, EnteringAnEditThatIsNoNumberOrNoVoltageBeginsNothing)
 TEST(CalibrationOffline, QueuesNothingWithoutAController)
 {
     CalibrationRig rig;
-    rig.q->link.rozlacz1Click();
+    concerns(rig.q).link.rozlacz1Click();
     rig.adjust(1, 200);
     rig.chooseType(1);
     EXPECT_TRUE(rig.queued().empty());
@@ -288,7 +310,7 @@ TEST(CalibrationDecode, SettingsDecodeWritesTheEditsAndTheBoxQuietly)
     Bytes block = settingsBlock(5, 9, 11);
     block[26] = 76;
     block[29] = 1;
-    rig.q->settingsView.Pokaz_ustawienia(block);
+    concerns(rig.q).settingsView.Pokaz_ustawienia(block);
     EXPECT_EQ(rig.w().Ch_U_LPG_2.text, "1,49") << "1.50 V sent comes back as 1.49 V";
     EXPECT_EQ(rig.w().Rodz_czuj_LPG.itemIndex, 2);
     EXPECT_TRUE(rig.queued().empty());

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "support/command_rig.h"
+#include "ui/instruments.h"
 #include "ui/main_window.h"
 
 namespace qiro::test {
@@ -43,7 +44,7 @@ TEST(CommandView, UserChangesQueueAndProgrammaticOnesDoNot)
     // The settings decode writes the widgets through the binder: nothing queued.
     Bytes block = settingsBlock(5, 9, 11);
     block[34] = 0x0A, block[36] = 150, block[45] = 0, block[43] = 0;
-    v.q->settingsView.Pokaz_ustawienia(block);
+    concerns(v.q).settingsView.Pokaz_ustawienia(block);
     v.view.sync();
     EXPECT_EQ(v.widget<QComboBox>(w.Sel_Typ_silnika)->currentIndex(), 1);
     EXPECT_DOUBLE_EQ(v.widget<QDoubleSpinBox>(w.P_pracy_changer)->value(), 1.5);
@@ -67,6 +68,27 @@ TEST(CommandView, UserChangesQueueAndProgrammaticOnesDoNot)
     v.widget<QPushButton>(w.Button2)->click();
     EXPECT_EQ(v.queued(), (std::vector<Bytes>{{0x10, 0x00}}));
     EXPECT_TRUE(w.Register_errors_memo.text().empty());
+}
+
+// The fuel switch shows the fuel the controller reports: a click asks for the
+// other one and changes nothing shown; an LED click meanwhile goes with the
+// fuel the engine still runs on.
+TEST(CommandView, AFuelSwitchClickAsksForTheOtherFuel)
+{
+    ConnectedView v;
+    auto& w = v.w();
+    v.runEngineOn(true);
+    v.view.show();
+    v.view.sync();
+    auto* fuel = v.widget<ToggleSwitchWidget>(w.paliwo_Switch);
+    ASSERT_TRUE(fuel->isEnabled());
+    QTest::mouseClick(fuel, Qt::LeftButton);
+    EXPECT_EQ(v.queued(), (std::vector<Bytes>{{0x03, 0x02, 0x0F}}));
+    EXPECT_EQ(fuel->shownText(), "LPG");
+    v.settle();
+
+    QTest::mouseClick(v.widget<LedWidget>(w.Cyl_1_led), Qt::LeftButton);
+    EXPECT_EQ(v.queued(), (std::vector<Bytes>{{0x03, 0x03, 0x0D}}));
 }
 
 TEST(CommandView, SpinEditsTakeNoTypedTextAndStepByTheirStep)
@@ -105,6 +127,26 @@ TEST(CommandView, SliderAdjustmentFromFocusToRelease)
     slider->setSliderDown(false);
     EXPECT_EQ(v.queued(), (std::vector<Bytes>{{0x0D, 0x24, 0x4C, 0x70, 0x8F, 0x00}, {0x31, 0x00}}));
     EXPECT_FALSE(slider->isVisibleTo(slider->parentWidget()));
+}
+
+// The slider stands under the edit the calibration is adjusting, not under
+// whichever edit looks marked.
+TEST(CommandView, TheSliderStandsUnderTheEditBeingAdjusted)
+{
+    ConnectedView v;
+    v.view.show();
+    QCoreApplication::processEvents();
+    auto& w = v.w();
+    auto* edit = v.widget<QLineEdit>(w.Ch_U_LPG_3);
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(edit, &in);
+    w.Ch_U_LPG_3.color = Calibration::kWindowColour;
+    w.Ch_U_LPG_1.color = Calibration::kAdjustMark;
+    v.view.sync();
+    auto* slider = v.widget<QSlider>(w.Ch_U_LPG_changer);
+    ASSERT_TRUE(slider->isVisibleTo(slider->parentWidget()));
+    const QPoint under = edit->mapTo(slider->parentWidget(), QPoint(edit->width() / 2, 0));
+    EXPECT_NEAR(slider->x() + slider->width() / 2, under.x(), 1);
 }
 
 TEST(CommandView, OnlyTheUserEntersTheCalibration)
@@ -189,7 +231,7 @@ TEST(CommandView, SwitchOverDelayStepsFromItsHalfSecond)
     block[561] = 0, block[42] = 5;
     {
         ConnectedView v;
-        v.q->settingsView.Pokaz_ustawienia(block);
+        concerns(v.q).settingsView.Pokaz_ustawienia(block);
         v.view.sync();
         auto* spin = v.widget<QDoubleSpinBox>(v.w().T_przel_to_LPG);
         ASSERT_TRUE(spin);
@@ -204,7 +246,7 @@ TEST(CommandView, SwitchOverDelayStepsFromItsHalfSecond)
     }
     for (const Variant* variant : {&kVariant301, &kVariant303}) {
         ConnectedView v(*variant);
-        v.q->settingsView.Pokaz_ustawienia(block);
+        concerns(v.q).settingsView.Pokaz_ustawienia(block);
         v.view.sync();
         auto* dial = v.widget<QDial>(v.w().T_przel_to_LPG);
         ASSERT_TRUE(dial);

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "codec/settings_file.h"
+#include "form/intent.h"
 #include "support/command_rig.h"
 
 namespace qiro {
@@ -51,7 +52,10 @@ Bytes sentOnNextTick(CommandRig &r) {
 struct DataFileMenu : ::testing::Test {
     CommandRig h;
     Window &w = h.w();
-    DataFile &df = h.q->dataFile;
+    DataFile &df = concerns(h.q).dataFile;
+
+    // The user's click, through the window's intent path.
+    void click(Control &c) { h.act(c, {Gesture::Click}); }
 
     void connect(const Firmware &f) { h.connect(settingsBlock(f.a, f.b, f.c)); }
     void offerFile(const std::string &name, const Bytes &content) {
@@ -75,7 +79,7 @@ TEST_F(DataFileMenu, LoadSendsTheSettingsPartForEachGeneration) {
         const Bytes block = randomBlock(760, f.a);
         r.fake.files.files["a.qir"] = *datafile::encode(block, f.version, 17);
         r.fake.dialogs.fileNames.push_back("a.qir");
-        r.q->dataFile.Odczyt1Click();
+        concerns(r.q).dataFile.Odczyt1Click();
         EXPECT_EQ(r.fake.dialogs.fileFilters.back(), "*.qir  data file|*.qir");
         const auto q = r.queued();
         ASSERT_EQ(q.size(), 2u);
@@ -132,6 +136,16 @@ TEST_F(DataFileMenu, BadFilesAreRefusedAndSendNothing) {
     EXPECT_EQ(h.queued().size(), 2u);
 }
 
+TEST_F(DataFileMenu, PipeOrDeviceNamedLikeADataFileIsRefusedUnread) {
+    connect(kVer2);
+    h.fake.files.special.insert("pipe.qir");
+    h.fake.dialogs.fileNames.push_back("pipe.qir");
+    click(w.Odczyt1);
+    EXPECT_EQ(h.fake.dialogs.shown, std::vector<std::string>{"Data file error"});
+    EXPECT_TRUE(h.queued().empty());
+    EXPECT_TRUE(w.form.enabled);
+}
+
 TEST_F(DataFileMenu, UnreadableFileShowsThePlatformTextAndCancelDoesNothing) {
     connect(kVer2);
     df.Odczyt1Click(); // no name scripted: cancelled
@@ -153,7 +167,7 @@ TEST_F(DataFileMenu, SaveWritesTheReadBackAndLoadsToTheSameBlock) {
     EXPECT_EQ(h.fake.dialogs.fileFilters.back(), "*.qir data file|*.qir");
     EXPECT_FALSE(w.form.enabled);
     // 'f' 00 now, nothing next, the marker after.
-    const auto &q = h.q->link.queue();
+    const auto &q = concerns(h.q).link.queue();
     EXPECT_EQ(q.pending(), (Bytes{0xAA, 0x66, 0x00, 0x10}));
     EXPECT_TRUE(q.next().empty());
     EXPECT_TRUE(q.afterNext().isZapis());
@@ -180,10 +194,53 @@ TEST_F(DataFileMenu, CancelledSaveAndDisconnectBetweenTheStepsLeaveNoFile) {
     h.fake.dialogs.fileNames.push_back("gone");
     df.Zapis1Click(&w.Zapis1);
     h.tick();
-    h.q->link.rozlacz1Click();
+    concerns(h.q).link.rozlacz1Click();
     h.fake.clock.advance(10000);
     EXPECT_TRUE(h.fake.files.files.empty());
     EXPECT_TRUE(w.form.enabled);
+}
+
+TEST_F(DataFileMenu, LinkLostWhileTheSaveDialogIsOpenLeavesTheWindowUsable) {
+    connect(kVer2);
+    h.fake.dialogs.fileNames.push_back("late");
+    // The dialog stays open while a poll goes unanswered and the link drops.
+    h.fake.dialogs.holdNextFileDialog = [&] { h.fake.clock.advance(4000); };
+    click(w.Zapis1);
+    ASSERT_FALSE(concerns(h.q).link.linkUp());
+    EXPECT_EQ(h.fake.dialogs.shown, std::vector<std::string>{h.core().text(rows::NoController)});
+    EXPECT_TRUE(w.form.enabled);
+    EXPECT_EQ(w.Panel1Gora.color, kButtonFace);
+    EXPECT_EQ(h.core().Timer_Count->interval(), 240);
+    EXPECT_TRUE(h.queued().empty());
+    h.fake.clock.advance(10000);
+    EXPECT_TRUE(w.form.enabled);
+    EXPECT_TRUE(h.fake.files.files.empty());
+}
+
+TEST_F(DataFileMenu, SaveBehindAWaitingCommandIsWrittenAfterAFreshReadBack) {
+    connect(kVer2);
+    // The reminder write: 'N' now, 'M' next. The 'N' goes unanswered and is retried.
+    click(w.Ustaw_przeglad_Button);
+    h.tick();
+    ASSERT_EQ(h.lastFrame().at(1), 0x4E);
+    h.fake.port.deliver(scrambled(test::echoReply(0x55)));
+    ASSERT_EQ(h.queued().size(), 2u);
+    // The save's read takes the 'N''s place; the 'M' still waits before its marker.
+    h.fake.dialogs.fileNames.push_back("svc");
+    click(w.Zapis1);
+    const auto sent = h.settle();
+    ASSERT_EQ(h.fake.files.files.count("svc.qir"), 1u) << "the save was dropped";
+    const Bytes block = settingsBlock(5, 9, 11);
+    EXPECT_EQ(*datafile::decode(h.fake.files.files["svc.qir"], "5.09.11"),
+              Bytes(block.begin() + 4, block.end() - 1));
+    // Read, the waiting 'M', then the block once more; the marker is never sent.
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0], (Bytes{0x66, 0x00}));
+    EXPECT_EQ(sent[1].at(0), 0x4D);
+    EXPECT_EQ(sent[2], (Bytes{0x66, 0x00}));
+    EXPECT_TRUE(concerns(h.q).link.queue().idle());
+    EXPECT_TRUE(w.form.enabled);
+    EXPECT_TRUE(h.fake.dialogs.shown.empty());
 }
 
 TEST_F(DataFileMenu, FailedWriteKeepsTheEarlierFileAndShowsThePlatformText) {
@@ -196,12 +253,32 @@ TEST_F(DataFileMenu, FailedWriteKeepsTheEarlierFileAndShowsThePlatformText) {
     EXPECT_TRUE(w.form.enabled);
 }
 
+// The header takes the firmware version the link judged, whatever the status bar
+// happens to show.
+TEST_F(DataFileMenu, HeaderVersionComesFromTheLinkNotTheStatusBar) {
+    connect(kVer2);
+    w.StatusBar1.panels[0].text = "QIRO ver. 3.07.07";
+    const Bytes block = randomBlock(760, 5);
+    save("own.qir", block);
+    const Bytes file = h.fake.files.files.at("own.qir");
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 23), "QIRO DATA FILE v5.09.11");
+
+    // A file of the connected firmware loads; one of the version the bar shows does not.
+    offerFile("other.qir", *datafile::encode(block, "3.07.07", 3));
+    df.Odczyt1Click();
+    EXPECT_EQ(h.fake.dialogs.shown, std::vector<std::string>{"Data file error"});
+    offerFile("own.qir", file);
+    df.Odczyt1Click();
+    ASSERT_EQ(h.queued().size(), 2u);
+    EXPECT_EQ(h.queued()[0].size(), 1 + kVer2.sent);
+}
+
 TEST_F(DataFileMenu, OldestBuildAlwaysWritesAndExpectsTheOneVersion) {
     CommandRig old(kVariant105);
     old.connect(settingsBlock(3, 7, 7));
     const Bytes block = randomBlock(760, 4);
     old.fake.dialogs.fileNames.push_back("old");
-    old.q->dataFile.Zapis1Click(&old.w().Zapis1);
+    concerns(old.q).dataFile.Zapis1Click(&old.w().Zapis1);
     old.tick();
     old.fake.port.deliver(scrambled(block));
     old.tick();
@@ -218,10 +295,10 @@ TEST_F(DataFileMenu, OldestBuildAlwaysWritesAndExpectsTheOneVersion) {
     // A 5.9.11 file is refused by the oldest build; its own loads send 540 bytes.
     old.fake.files.files["new.qir"] = *datafile::encode(block, "5.09.11", 3);
     old.fake.dialogs.fileNames.push_back("new.qir");
-    old.q->dataFile.Odczyt1Click();
+    concerns(old.q).dataFile.Odczyt1Click();
     EXPECT_EQ(old.fake.dialogs.shown.back(), "Data file error");
     old.fake.dialogs.fileNames.push_back("old.qir");
-    old.q->dataFile.Odczyt1Click();
+    concerns(old.q).dataFile.Odczyt1Click();
     ASSERT_FALSE(old.queued().empty());
     EXPECT_EQ(old.queued()[0].size(), 541u);
 }

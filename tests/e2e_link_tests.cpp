@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "form/intent.h"
 #include "form/tqiro.h"
 #include "link/scrambler.h"
 #include "platform/qt_platform.h"
@@ -131,7 +132,7 @@ class LinkOnPty : public PtyRig {
 protected:
     LinkOnPty() : PtyRig(3) {}
     void connect() { startConnect(); }
-    bool down() const { return q->link.state() == LinkState::none && !port.isOpen(); }
+    bool down() const { return concerns(q).link.state() == LinkState::none && !port.isOpen(); }
     bool shown(const std::string& text) const
     {
         const auto& s = dialogs.shown;
@@ -148,8 +149,8 @@ protected:
     // tail would be taken for the command's reply.
     void queue(const Bytes& cmd)
     {
-        ASSERT_TRUE(waitFor([&] { return q->link.state() == LinkState::count; }));
-        q->link.Dodaj_rozkaz(5, cmd);
+        ASSERT_TRUE(waitFor([&] { return concerns(q).link.state() == LinkState::count; }));
+        concerns(q).link.Dodaj_rozkaz(5, cmd);
     }
 };
 
@@ -169,7 +170,7 @@ TEST_P(LinkRecognises, FirmwareThenPollsAndSendsAQueuedCommand)
     sim.setFirmware(c.fw);
     connectAndPoll();
     EXPECT_EQ(w().StatusBar1.panels[0].text, c.status);
-    EXPECT_EQ(q->core.Controller_generation, c.generation);
+    EXPECT_EQ(concerns(q).core.Controller_generation, c.generation);
     EXPECT_TRUE(w().Polacz_switch.on);
     EXPECT_EQ(sim.receivedCount(kHandshake), 1u);
 
@@ -182,8 +183,8 @@ TEST_P(LinkRecognises, FirmwareThenPollsAndSendsAQueuedCommand)
 
     queue({kCylinders, 0x02});
     ASSERT_TRUE(waitFor([&] { return sim.receivedCount(kCylinders) == 1; }));
-    ASSERT_TRUE(waitFor([&] { return q->link.queue().pending().empty(); }));
-    EXPECT_EQ(q->link.retries(), 0);
+    ASSERT_TRUE(waitFor([&] { return concerns(q).link.queue().pending().empty(); }));
+    EXPECT_EQ(concerns(q).link.retries(), 0);
     EXPECT_TRUE(polls(2)) << "polling goes on after the echo";
     EXPECT_EQ(sim.receivedCount(kCylinders), 1u) << "an echoed command is not sent again";
     const auto got = sim.received();
@@ -205,7 +206,7 @@ TEST_F(LinkOnPty, SilentControllerGetsFiveHandshakesThenNoControllerMessage)
     sim.setFault(Fault::Silent);
     connect();
     ASSERT_TRUE(waitFor([&] { return !dialogs.shown.empty(); }, 40000));
-    EXPECT_EQ(dialogs.shown, std::vector<std::string>{q->core.text(kRowNoController)});
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{concerns(q).core.text(kRowNoController)});
     EXPECT_EQ(sim.receivedCount(kHandshake), 5u);
     EXPECT_TRUE(down());
     EXPECT_TRUE(w().form.enabled);
@@ -249,7 +250,7 @@ TEST_F(LinkOnPty, SplitRepliesStillComplete)
     connectAndPoll();
     EXPECT_EQ(w().StatusBar1.panels[0].text, "QIRO ver. 5.09.11");
     queue({kCylinders, 0x01});
-    ASSERT_TRUE(waitFor([&] { return q->link.queue().pending().empty(); }));
+    ASSERT_TRUE(waitFor([&] { return concerns(q).link.queue().pending().empty(); }));
     EXPECT_EQ(sim.receivedCount(kCylinders), 1u);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front();
 }
@@ -259,7 +260,7 @@ TEST_F(LinkOnPty, OverlongReplyNeverCompletesAndDropsTheLink)
     connectAndPoll();
     sim.setFault(Fault::Overlong, 1);
     ASSERT_TRUE(waitFor([&] { return !dialogs.shown.empty(); }));
-    EXPECT_EQ(dialogs.shown, std::vector<std::string>{q->core.text(kRowNoController)});
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{concerns(q).core.text(kRowNoController)});
     EXPECT_TRUE(down());
     EXPECT_TRUE(w().form.enabled);
 }
@@ -270,8 +271,8 @@ TEST_F(LinkOnPty, WithheldEchoResendsUntilAcknowledged)
     sim.setFault(Fault::NoEcho, 2);
     queue({kCylinders, 0x03});
     ASSERT_TRUE(waitFor([&] { return sim.receivedCount(kCylinders) == 3; }));
-    ASSERT_TRUE(waitFor([&] { return q->link.queue().pending().empty(); }));
-    EXPECT_EQ(q->link.retries(), 0);
+    ASSERT_TRUE(waitFor([&] { return concerns(q).link.queue().pending().empty(); }));
+    EXPECT_EQ(concerns(q).link.retries(), 0);
     EXPECT_TRUE(polls(1));
     EXPECT_EQ(sim.receivedCount(kCylinders), 3u);
     EXPECT_TRUE(dialogs.shown.empty());
@@ -309,8 +310,8 @@ TEST_P(LinkNewerFirmware, DropsTheLinkAndTellsOnlyWhenTheCheckByteMatches)
     }));
     QCoreApplication::processEvents(); // a box posted by mistake would open now
     if (GetParam().message)
-        EXPECT_EQ(dialogs.shown,
-                  std::vector<std::string>{q->core.text(kRowNewerVersion) + w().form.caption});
+        EXPECT_EQ(dialogs.shown, std::vector<std::string>{concerns(q).core.text(kRowNewerVersion) +
+                                                          w().form.caption});
     else
         EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(w().StatusBar1.panels[0].text, "QIRO ver.");
@@ -321,6 +322,48 @@ INSTANTIATE_TEST_SUITE_P(Versions, LinkNewerFirmware,
                          ::testing::Values(NewerCase{"check_matches", true, true},
                                            NewerCase{"check_off", false, false}),
                          [](const auto& i) { return std::string(i.param.what); });
+
+TEST_F(LinkOnPty, BytesLeftOnTheLineWhileClosedAreNoHandshakeReply)
+{
+    // What a reply cut short leaves in the driver: the tail of a settings block,
+    // or a whole stale frame that would read as a newer firmware.
+    const Bytes block = sim::factorySettings(Firmware{});
+    Bytes newer = sim::frameReply(kHandshake, Bytes(41, 0));
+    newer[4] = 4, newer[5] = 0, newer[6] = 0, newer[7] = 8; // its check byte matches
+    newer = sim::reframe(kHandshake, newer);
+    struct Case {
+        const char* what;
+        Bytes left;
+    } cases[] = {
+        {"tail of a settings block", Bytes(block.end() - 46, block.end())},
+        {"stale frame of another firmware", newer},
+    };
+    Handlers user;
+    q->exposeHandlers(user);
+    concerns(q).core.ComPort1.port = "COM3";
+    port.setPortName("COM3");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.left.size(), 46u);
+        ASSERT_FALSE(port.isOpen());
+        ASSERT_TRUE(sim.leaveOnLine(sim::scrambleForWire(c.left)));
+        sim.clearReceived();
+        dialogs.shown.clear();
+
+        user.dispatch(w().polacz, {Gesture::Click});
+        ASSERT_TRUE(waitFor([&] {
+            return (connected() && w().form.enabled) || !dialogs.shown.empty() || down();
+        }));
+        ASSERT_TRUE(connected()) << (dialogs.shown.empty() ? "" : dialogs.shown.front());
+        EXPECT_TRUE(polls(2));
+        EXPECT_EQ(sim.receivedCount(kHandshake), 1u);
+        EXPECT_EQ(w().StatusBar1.panels[0].text, "QIRO ver. 5.09.11");
+        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front();
+
+        user.dispatch(w().rozlacz1, {Gesture::Click});
+        ASSERT_TRUE(waitFor([&] { return down(); }));
+    }
+}
 
 TEST_F(LinkOnPty, PortClosedMidReplyDropsTheLinkWithAMessageAndCanConnectAgain)
 {

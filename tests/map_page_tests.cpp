@@ -18,7 +18,7 @@ struct MapView : ::testing::Test {
     WindowHarness h;
     QiroWindow view{*h.q};
     MapView() {
-        h.q->startup.FormCreate();
+        h.q->FormCreate();
         view.sync();
     }
     QXYSeries *mapSeries() {
@@ -37,8 +37,8 @@ TEST_F(MapView, AfterADecodeTheMapSeriesHoldsEveryPointInTheSelectionsColours) {
     auto *s = mapSeries();
     ASSERT_TRUE(s);
     EXPECT_EQ(s->count(), 0);
-    view.act([&] { h.q->mapEditors.PaintBox1MouseDown({60, 0, true}); });
-    view.act([&] { h.q->settingsView.Pokaz_ustawienia(settingsBlock(5, 9, 11)); });
+    view.act([&] { concerns(h.q).mapEditors.PaintBox1MouseDown({60, 0, true}); });
+    view.act([&] { concerns(h.q).settingsView.Pokaz_ustawienia(settingsBlock(5, 9, 11)); });
     ASSERT_EQ(s->count(), 246);
     EXPECT_DOUBLE_EQ(s->at(0).x(), 1.0);
     EXPECT_DOUBLE_EQ(s->at(245).x(), 25.5);
@@ -46,7 +46,7 @@ TEST_F(MapView, AfterADecodeTheMapSeriesHoldsEveryPointInTheSelectionsColours) {
     for (int i = 0; i < 246; ++i)
         EXPECT_EQ(colourAt(s, i), i < 24 ? QColor(0, 255, 0) : QColor(0, 0, 255)) << i;
     // A right click clears the selection: all blue again.
-    view.act([&] { h.q->mapEditors.PaintBox1MouseDown({5, 0, false, true}); });
+    view.act([&] { concerns(h.q).mapEditors.PaintBox1MouseDown({5, 0, false, true}); });
     EXPECT_EQ(colourAt(s, 0), QColor(0, 0, 255));
 }
 
@@ -64,8 +64,8 @@ TEST_F(MapView, PaintBoxClicksCountInItsOwnWidth) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return box->width() > 100; }));
     const int x = box->width() / 2;
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(x, 5));
-    EXPECT_EQ(h.q->mapEditors.selection.S, MapPage::paintBoxPixel(x, box->width()));
-    EXPECT_NEAR(h.q->mapEditors.selection.S, 326, 1);
+    EXPECT_EQ(concerns(h.q).mapEditors.selection.S, MapPage::paintBoxPixel(x, box->width()));
+    EXPECT_NEAR(concerns(h.q).mapEditors.selection.S, 326, 1);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include "support/test_access.h"
 #include "support/texts.h"
 #include "support/window_fixture.h"
 #include "ui/instruments.h"
@@ -55,7 +56,7 @@ TEST(ViewUpdate, APageOutOfViewShowsWhatChangedOnItWhenItComesIntoView) {
     FakeEnv fake;
     ViewHost host(kVariant400, fake.env, shippedTexts());
     Window &w = host.model().w;
-    host.model().startup.FormCreate();
+    host.model().FormCreate();
     host.show();
     runEvents(100);
     auto *memo = host.window().findChild<QPlainTextEdit *>("Actual_errors_Memo");
@@ -86,7 +87,7 @@ TEST(ViewUpdate, APageOutOfViewShowsWhatChangedOnItWhenItComesIntoView) {
 
 struct ShownWindow : WindowHarness {
     ShownWindow() : view(*q) {
-        q->startup.FormCreate();
+        q->FormCreate();
         view.sync();
         view.show();
         runEvents(50);
@@ -135,7 +136,7 @@ TEST(ViewLook, TheErrorBannerBlinksInTheColoursOfItsState) {
     frame[34] = 0xFB; // a voltage error
     frame[35] = frame[48] = 0xFF;
     for (int i = 0; i < 5; ++i) {
-        h.q->liveView.Pokaz_parametry(frame);
+        concerns(*h.q).liveView.Pokaz_parametry(frame);
         h.view.sync();
         runEvents(20);
         ASSERT_TRUE(banner->isVisible());
@@ -200,7 +201,7 @@ TEST(StartUp, TheWindowShowsFirstAndEveryPageIsCompleteWhenFirstShown) {
                      QiroWindow::Pages::AfterFirstPaint);
     FirstPaint first(program.window());
     for (ViewHost *host : {&atOnce, &program}) {
-        host->model().startup.FormCreate();
+        host->model().FormCreate();
         host->show();
     }
     runEvents(200);

@@ -18,6 +18,8 @@ bool Handlers::dispatch(Control &c, const Intent &i) const {
     auto it = map_.find({&c, i.gesture});
     if (it != map_.end())
         it->second();
+    if (after_)
+        after_();
     return true;
 }
 
@@ -78,7 +80,8 @@ bool applyUserChange(Control &c, const Intent &i) {
     case Control::Kind::ToggleSwitch:
         if (i.gesture == Gesture::Click) {
             auto &sw = static_cast<ToggleSwitch &>(c);
-            sw.on = !sw.on;
+            if (sw.togglesOnClick)
+                sw.on = !sw.on;
         }
         return true;
     default:

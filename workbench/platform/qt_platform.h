@@ -67,6 +67,7 @@ private:
 // renames its temporary file over the target only once all is written.
 class QtFiles : public Files {
 public:
+    bool isSpecialFile(std::string_view path) override;
     std::optional<std::string> read(std::string_view path, std::size_t limit,
                                     std::vector<std::uint8_t>& out) override;
     std::optional<std::string> write(std::string_view path,
@@ -145,8 +146,7 @@ public:
     void clearError() override;
     void setReceiveHandler(std::function<void(int)> cb) override { onReceive_ = std::move(cb); }
     void pauseMs(int ms) override;
-    // Called with the platform's text when the port fails while open.
-    void setErrorHandler(std::function<void(std::string)> cb) { onError_ = std::move(cb); }
+    void setErrorHandler(std::function<void(std::string)> cb) override { onError_ = std::move(cb); }
 
 private:
     std::unique_ptr<QSerialPort> port_;

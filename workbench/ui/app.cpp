@@ -45,14 +45,9 @@ int runWorkbench(int argc, char **argv, const Variant &variant) {
     QtLaunchEnv launch;
     // The window paints first; the pages not in view are built right after.
     ViewHost host(variant, env.env, texts, &launch.env, QiroWindow::Pages::AfterFirstPaint);
-    TQIRO &q = host.model();
-    // A port that fails while open drops the link and says why.
-    env.port.setErrorHandler([&host, &q](const std::string &text) {
-        host.afterCoreEvent([&] { q.link.portFailed(text); });
-    });
     env.dialogs.setParent(&host.window());
     closeOnTerminate(&host.window());
-    q.startup.FormCreate();
+    host.model().FormCreate();
     host.show();
     return app.exec();
 }

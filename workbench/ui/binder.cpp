@@ -30,15 +30,23 @@ QString plainCaption(const std::string &s) {
     return qs(s).replace('&', QStringLiteral("&&"));
 }
 
-// Whatever else set the colour before: the widget fills its ground unless the
-// colour is the style's own.
+// The colour in every colour group: the style's own colours where the state
+// names the button face, so a disabled widget keeps the style's disabled look
+// however often this runs. The widget fills its ground unless the colour is
+// the style's own, whatever else set the colour before.
 void setColor(QWidget *w, QPalette::ColorRole role, Rgb c, bool isButtonFace) {
     QPalette p = w->palette();
-    QColor q = isButtonFace ? QPalette().color(role) : toQColor(c);
-    if (p.color(role) != q) {
-        p.setColor(role, q);
-        w->setPalette(p);
+    const QPalette style;
+    bool changed = false;
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor want = isButtonFace ? style.color(group, role) : toQColor(c);
+        if (p.color(group, role) != want) {
+            p.setColor(group, role, want);
+            changed = true;
+        }
     }
+    if (changed)
+        w->setPalette(p);
     if (w->autoFillBackground() == isButtonFace)
         w->setAutoFillBackground(!isButtonFace);
 }

@@ -1,6 +1,8 @@
 #include "platform/qt_text.h"
 #include "ui/instruments.h"
 
+#include "ui/accessibility.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
@@ -89,6 +91,36 @@ QString InstrumentWidget::nameText() const {
     if (!s_.name2.empty())
         parts << qs(s_.name2).trimmed();
     return parts.join(' ');
+}
+
+QFont InstrumentWidget::nameFont() const {
+    QFont small = font();
+    small.setPointSizeF(qMax(6.0, font().pointSizeF() - 1));
+    return small;
+}
+
+QString InstrumentWidget::shownNames() const {
+    const QString names = nameText();
+    if (!namesShown_ || names.isEmpty())
+        return {};
+    const QRectF r = rect().adjusted(1, 1, -1, -1);
+    qreal room = width();
+    switch (s_.style) {
+    case Style::HorizontalBar: {
+        // The value stands at the right end of the same line.
+        QFont bold = nameFont();
+        bold.setBold(true);
+        room -= QFontMetricsF(bold).horizontalAdvance(valueText()) + 4;
+        break;
+    }
+    case Style::Meter:
+    case Style::Dial:
+        room = qMin(r.width(), r.height());
+        break;
+    default:
+        break;
+    }
+    return QFontMetricsF(nameFont()).elidedText(names, Qt::ElideRight, qMax<qreal>(0, room));
 }
 
 QSize InstrumentWidget::sizeHint() const {
@@ -220,12 +252,10 @@ QPixmap ground(const QWidget *w) {
     return pix;
 }
 
-void setUpPainter(QPainter &p, const QWidget &w) {
+void setUpPainter(QPainter &p, const QWidget &w, const QFont &font) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(w.palette().color(QPalette::WindowText));
-    QFont small = w.font();
-    small.setPointSizeF(qMax(6.0, w.font().pointSizeF() - 1));
-    p.setFont(small);
+    p.setFont(font);
 }
 
 // Where a bar draws its track.
@@ -252,11 +282,15 @@ BarLayout barLayout(const QRectF &r, InstrumentStyle style, bool named) {
 bool InstrumentWidget::event(QEvent *e) {
     if (outdatesLook(e->type()))
         face_ = QPixmap();
+    if (tipFullText(this, e, nameText(), shownNames()))
+        return true;
     return QWidget::event(e);
 }
 
 InstrumentWidget::FaceKey InstrumentWidget::faceKey() const {
-    return {s_.valueFrom, s_.valueTo, namesShown_ ? nameText() : QString(), s_.sectorOffset > 0};
+    // Names cut at the end where too long, the whole text in the tooltip.
+    return {s_.valueFrom, s_.valueTo, shownNames(), namesShown_ && !nameText().isEmpty(),
+            s_.sectorOffset > 0};
 }
 
 void InstrumentWidget::paintEvent(QPaintEvent *) {
@@ -267,12 +301,12 @@ void InstrumentWidget::paintEvent(QPaintEvent *) {
         if (face_.isNull())
             return;
         QPainter fp(&face_);
-        setUpPainter(fp, *this);
+        setUpPainter(fp, *this, nameFont());
         paintFace(fp);
     }
     QPainter p(this);
     p.drawPixmap(0, 0, face_);
-    setUpPainter(p, *this);
+    setUpPainter(p, *this, nameFont());
     paintReading(p);
 }
 
@@ -282,7 +316,7 @@ void InstrumentWidget::paintFace(QPainter &p) {
     switch (s_.style) {
     case Style::VerticalBar:
     case Style::Thermometer: {
-        const BarLayout l = barLayout(r, s_.style, !names.isEmpty());
+        const BarLayout l = barLayout(r, s_.style, faceKey_.named);
         p.fillRect(l.track, palette().color(QPalette::Base));
         p.drawRect(l.track);
         for (int i = 0; i <= 4; ++i) {
@@ -293,8 +327,8 @@ void InstrumentWidget::paintFace(QPainter &p) {
                            Qt::AlignRight | Qt::AlignVCenter,
                            scaleText(s_.valueFrom + (s_.valueTo - s_.valueFrom) * i / 4));
         }
-        if (!names.isEmpty())
-            p.drawText(QRectF(r.left(), r.top(), r.width(), 13), Qt::AlignCenter, names);
+        if (faceKey_.named)
+            p.drawText(QRectF(0, r.top(), width(), 13), Qt::AlignCenter, names);
         break;
     }
     case Style::HorizontalBar: {
@@ -318,7 +352,7 @@ void InstrumentWidget::paintFace(QPainter &p) {
         break;
     case Style::Readout: {
         QRectF box = r;
-        if (!names.isEmpty()) {
+        if (faceKey_.named) {
             p.drawText(QRectF(r.left(), r.top(), r.width(), 13), Qt::AlignLeft | Qt::AlignVCenter,
                        names);
             box.setTop(r.top() + 14);
@@ -367,7 +401,7 @@ void InstrumentWidget::paintReading(QPainter &p) {
         break;
     case Style::Readout: {
         QRectF box = r;
-        if (!faceKey_.names.isEmpty())
+        if (faceKey_.named)
             box.setTop(r.top() + 14);
         p.setPen(QColor(0, 230, 0));
         QFont big = font();
@@ -432,7 +466,8 @@ void InstrumentWidget::paintDialFace(QPainter &p) {
         }
     }
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(face.adjusted(0, side * 0.55, 0, -side * 0.22), Qt::AlignCenter, nameText());
+    p.drawText(face.adjusted(0, side * 0.55, 0, -side * 0.22), Qt::AlignCenter,
+               faceKey_.names);
 }
 
 void InstrumentWidget::paintDialReading(QPainter &p) {
@@ -549,14 +584,24 @@ ToggleSwitchWidget::ToggleSwitchWidget(ToggleSwitch &state, QWidget *parent)
     refresh();
 }
 
+QString ToggleSwitchWidget::shownText() const {
+    return qs(s_.on ? s_.textOn : s_.textOff);
+}
+
+QRectF ToggleSwitchWidget::textRect() const {
+    return QRectF(52, 0, qMax(0, width() - 52), height());
+}
+
+QString ToggleSwitchWidget::drawnText() const {
+    return fontMetrics().elidedText(shownText(), Qt::ElideRight, int(textRect().width()));
+}
+
 bool ToggleSwitchWidget::event(QEvent *e) {
     if (outdatesLook(e->type()))
         looks_ = {};
+    if (tipFullText(this, e, shownText(), drawnText()))
+        return true;
     return QWidget::event(e);
-}
-
-QString ToggleSwitchWidget::shownText() const {
-    return qs(s_.on ? s_.textOn : s_.textOff);
 }
 
 void ToggleSwitchWidget::paintEvent(QPaintEvent *) {
@@ -589,8 +634,9 @@ void ToggleSwitchWidget::paintSwitch(QPainter &p, bool on) {
     p.setBrush(Qt::white);
     p.drawEllipse(knob);
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(QRectF(52, 0, width() - 52, height()), Qt::AlignVCenter | Qt::AlignLeft,
-               qs(on ? s_.textOn : s_.textOff));
+    p.drawText(textRect(), Qt::AlignVCenter | Qt::AlignLeft,
+               fontMetrics().elidedText(qs(on ? s_.textOn : s_.textOff), Qt::ElideRight,
+                                        int(textRect().width())));
 }
 
 void ToggleSwitchWidget::refresh() {

@@ -28,20 +28,23 @@ class InstrumentWidget : public QWidget {
     // The value as shown, with its unit.
     QString valueText() const;
     QString nameText() const;
+    // The names as drawn: cut at the end where the widget is too narrow.
+    QString shownNames() const;
     QSize sizeHint() const override;
     // Bars that show their value only keep their names for assistive technology.
     void setNamesShown(bool shown) { namesShown_ = shown; }
 
   protected:
-    void paintEvent(QPaintEvent *) override;
     bool event(QEvent *e) override;
+    void paintEvent(QPaintEvent *) override;
 
   private:
     // What does not move with the value, kept as a picture: the ground, the
     // scale, the names.
     struct FaceKey {
         double from = 0, to = 0;
-        QString names;
+        QString names; // as drawn
+        bool named = false;
         bool stopped = false;
         bool operator==(const FaceKey &) const = default;
     };
@@ -51,6 +54,7 @@ class InstrumentWidget : public QWidget {
     void paintDialFace(QPainter &p);
     void paintDialReading(QPainter &p);
     QRectF dialFace() const;
+    QFont nameFont() const;
     Instrument &s_;
     bool namesShown_ = true;
     QPixmap face_;
@@ -127,6 +131,8 @@ class ToggleSwitchWidget : public QWidget {
     explicit ToggleSwitchWidget(ToggleSwitch &state, QWidget *parent = nullptr);
     ToggleSwitch &state() const { return s_; }
     QString shownText() const;
+    // The text as drawn: cut at the end where the widget is too narrow.
+    QString drawnText() const;
     QSize sizeHint() const override { return {150, 28}; }
     void refresh();
 
@@ -134,13 +140,14 @@ class ToggleSwitchWidget : public QWidget {
     void clicked(); // the user's click or key; the switch itself stays as the state says
 
   protected:
-    void paintEvent(QPaintEvent *) override;
     bool event(QEvent *e) override;
+    void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *) override;
     void keyPressEvent(QKeyEvent *) override;
 
   private:
     void paintSwitch(QPainter &p, bool on);
+    QRectF textRect() const;
     ToggleSwitch &s_;
     std::array<QPixmap, 2> looks_; // off and on, over the ground
     struct Shown {

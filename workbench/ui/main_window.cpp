@@ -29,6 +29,7 @@
 #include "ui/instruments.h"
 #include "ui/map_page.h"
 #include "ui/pages.h"
+#include "ui/qt_translation.h"
 #include "ui/service_page.h"
 #include "ui/wiring.h"
 
@@ -70,6 +71,7 @@ QiroWindow::QiroWindow(TQIRO &q, QWidget *parent, Pages pages)
     setCentralWidget(panel);
 
     buildMenus();
+    followQtLanguage(binder_, w_.JazykMenu);
     // The instrument panel above the pages, disabled on its own while an adaptation runs.
     auto *top = new QWidget(panel);
     auto *topLayout = new QVBoxLayout(top);
@@ -79,7 +81,7 @@ QiroWindow::QiroWindow(TQIRO &q, QWidget *parent, Pages pages)
     InstrumentPanel(factory_, top, topLayout);
     outer->addWidget(top);
 
-    tabs_ = new QTabWidget(panel);
+    tabs_ = factory_.tabControl(panel);
     tabs_->setDocumentMode(true);
     // Every tab stays in view: long captions are shortened, never scrolled.
     tabs_->setUsesScrollButtons(false);
@@ -130,8 +132,8 @@ void QiroWindow::act(const std::function<void()> &handler) {
 
 void QiroWindow::followFocusRequests() {
     // The calibration moves the focus (to the slider, then to the reading).
-    binder_.add([this, seen = q_.calibration.focusRequest().revision]() mutable {
-        const auto &r = q_.calibration.focusRequest();
+    binder_.add([this, seen = q_.focusRequest().revision]() mutable {
+        const auto r = q_.focusRequest();
         if (r.revision == seen || !r.target)
             return;
         seen = r.revision;
@@ -148,18 +150,25 @@ void QiroWindow::sync() { syncWith(true); }
 void QiroWindow::syncChanged() { syncWith(false); }
 
 void QiroWindow::syncWith(bool all) {
-    if (all)
-        binder_.sync();
-    else
-        binder_.syncChanged();
+    // A page the state turns to exists before the turn; once the window is on
+    // screen the pages still to build are built before the widgets follow.
+    if (!laterPages_.empty() &&
+        (isVisible() || (tabs_ && tabs_->currentIndex() != w_.tab_control.activePage)))
+        buildLaterPages();
+    {
+        // Only the user turns the page: a tab hidden or the page set here to
+        // follow the state raises no intent.
+        QSignalBlocker b(tabs_);
+        if (all)
+            binder_.sync();
+        else
+            binder_.syncChanged();
+        // The state counts pages with hidden ones; so does QTabWidget.
+        if (tabs_ && tabs_->currentIndex() != w_.tab_control.activePage)
+            tabs_->setCurrentIndex(w_.tab_control.activePage);
+    }
     if (windowTitle() != qs(w_.form.caption))
         setWindowTitle(qs(w_.form.caption));
-    if (tabs_ && tabs_->currentIndex() != w_.tab_control.activePage) {
-        buildLaterPages();
-        // The state counts pages with hidden ones; so does QTabWidget.
-        QSignalBlocker b(tabs_);
-        tabs_->setCurrentIndex(w_.tab_control.activePage);
-    }
     applyFlags();
     if (w_.form.left != lastLeft_ || w_.form.top != lastTop_)
         applyGeometry();
@@ -206,7 +215,7 @@ bool QiroWindow::event(QEvent *e) {
     if (e->type() == QEvent::Paint && !laterPages_.empty())
         QTimer::singleShot(0, this, &QiroWindow::buildLaterPages);
     if (e->type() == QEvent::Paint || e->type() == QEvent::Show) {
-        q_.startup.FormPaint();
+        q_.FormPaint();
         if (w_.form.left != lastLeft_ || w_.form.top != lastTop_)
             applyGeometry();
         else if (w_.form.pinned && pos() != QPoint(w_.form.left, w_.form.top))
@@ -218,7 +227,7 @@ bool QiroWindow::event(QEvent *e) {
 void QiroWindow::closeEvent(QCloseEvent *e) {
     if (!closing_) {
         closing_ = true;
-        q_.startup.FormClose();
+        q_.FormClose();
         sync();
     }
     e->accept();
@@ -267,9 +276,9 @@ void QiroWindow::buildPages(Pages pages) {
 
 QWidget *QiroWindow::buildPage(TabSheet *page, WidgetFactory &f) {
     if (page == &w_.TabSheet1)
-        return new PanelPetrolPage(f);
+        return new PanelPetrolPage(f, [this] { return q_.calibrationTarget(); });
     if (page == &w_.TabSheet3)
-        return new AdaptationPage(f, [this] { act([this] { q_.adaptation.TabSheet3Show(); }); });
+        return new AdaptationPage(f);
     if (page == &w_.TabSheet4) {
         auto *map = new MapPage(q_, [this](const std::function<void()> &h) { act(h); });
         binder_.add([map] { map->sync(); }, map);
@@ -293,8 +302,12 @@ void QiroWindow::buildLaterPages() {
     if (laterPages_.empty())
         return;
     WidgetFactory f(w_, binder_);
-    for (auto [page, box] : std::exchange(laterPages_, {}))
-        box->layout()->addWidget(buildPage(page, f));
+    for (auto [page, box] : std::exchange(laterPages_, {})) {
+        QWidget *content = buildPage(page, f);
+        box->layout()->addWidget(content);
+        if (box->isVisible())
+            content->show(); // now, not when the layout's own show comes
+    }
     wiring_->wireAll(f);
 }
 

@@ -24,8 +24,10 @@
 #include <QtCharts/QValueAxis>
 #include <cmath>
 
+#include "form/curves.h"
+#include "form/map_editors.h"
 #include "ui/curve_series.h"
-#include "ui/map_grid_model.h"
+#include "ui/map_grid_view.h"
 
 namespace qiro {
 namespace {
@@ -75,7 +77,7 @@ struct MapPage::ChartWidgets {
 };
 
 MapPage::MapPage(TQIRO &q, Act act, QWidget *parent)
-    : QWidget(parent), q_(q), w_(q.w), ed_(q.mapEditors), act_(std::move(act)) {
+    : QWidget(parent), q_(q), w_(q.w), ed_(q.mapEditorsForMapPage()), act_(std::move(act)) {
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     if (!w_.PageControl1.present) {
@@ -270,16 +272,8 @@ QWidget *MapPage::buildChartEditor(QWidget *parent) {
 QWidget *MapPage::buildGridEditor(QWidget *parent) {
     auto *page = new QWidget(parent);
     auto *l = new QHBoxLayout(page);
-    grid_ = new QTableView(page);
+    grid_ = new MapGridView(w_.MAPGrid, page);
     named(grid_, w_.MAPGrid, QStringLiteral("MAPGrid"));
-    gridModel_ = new MapGridModel(w_.MAPGrid, grid_);
-    grid_->setModel(gridModel_);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    grid_->horizontalHeader()->setMinimumSectionSize(1);
-    grid_->verticalHeader()->setMinimumSectionSize(1);
-    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->viewport()->installEventFilter(this);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &now) {
@@ -335,11 +329,11 @@ void MapPage::sync() {
         pull();
     syncChart(*chart1_, w_.Chart1);
     syncMapSeries();
-    curves1_->sync(q_.curves.Chart1);
+    curves1_->sync(q_.curvesForMapPage().Chart1);
     if (chart2_) {
         syncChart(*chart2_, w_.Chart2);
         syncKnotSeries();
-        curves2_->sync(q_.curves.Chart2);
+        curves2_->sync(q_.curvesForMapPage().Chart2);
     }
     if (grid_)
         syncGrid();
@@ -383,14 +377,11 @@ void MapPage::syncMapSeries() {
             series->replace(pts);
             continue;
         }
-        if (series->count() != pts.size()) {
-            series->replace(pts);
+        // One replace for all: each single-point replace rebuilds the whole line.
+        if (series->count() != pts.size())
             shownColours_.clear();
-        } else {
-            for (qsizetype k = 0; k < pts.size(); ++k)
-                if (series->at(int(k)) != pts[k])
-                    series->replace(int(k), pts[k]);
-        }
+        if (series->points() != pts)
+            series->replace(pts);
         // Only the points whose colour changed are configured again.
         for (std::size_t k = 0; k < s.colors.size() && k < s.points.size(); ++k) {
             if (k < shownColours_.size() && shownColours_[k] == s.colors[k])
@@ -425,22 +416,7 @@ void MapPage::syncKnotSeries() {
 }
 
 void MapPage::syncGrid() {
-    gridModel_->refresh();
-    const Grid &g = w_.MAPGrid;
-    if (seenGridView_ == g.viewRevision)
-        return;
-    seenGridView_ = g.viewRevision;
-    grid_->horizontalHeader()->setDefaultSectionSize(g.colWidth);
-    grid_->verticalHeader()->setDefaultSectionSize(g.rowHeight);
-    const QString selection = g.drawSelection
-                                  ? QStringLiteral("selection-background-color: aqua;")
-                                  : QStringLiteral("selection-background-color: transparent;");
-    if (grid_->styleSheet() != selection)
-        grid_->setStyleSheet(selection);
-    if (g.selection == Grid::Rect{})
-        grid_->clearSelection();
-    grid_->verticalScrollBar()->setValue(g.topRow - 1);
-    grid_->horizontalScrollBar()->setValue(g.leftCol - 1);
+    grid_->sync();
 }
 
 void MapPage::placePaintBox() {
@@ -456,15 +432,6 @@ void MapPage::placePaintBox() {
 void MapPage::showEvent(QShowEvent *e) {
     QWidget::showEvent(e);
     placePaintBox();
-    if (w_.variant.decode.petrolMapLock && window()->isVisible())
-        act_([this] { ed_.TabSheet4Show(); });
-}
-
-void MapPage::hideEvent(QHideEvent *e) {
-    QWidget::hideEvent(e);
-    // Only leaving the tab asks; closing or minimising the window does not.
-    if (w_.variant.decode.petrolMapLock && !e->spontaneous() && window()->isVisible())
-        act_([this] { ed_.TabSheet4Hide(); });
 }
 
 void MapPage::focusChanged(QWidget *old, QWidget *now) {

@@ -17,13 +17,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTableView;
 class QValueAxis;
 class QXYSeries;
 
 namespace qiro {
 
-class MapGridModel;
+class MapGridView;
 class CurveChartSeries;
 
 class MapPage : public QWidget {
@@ -43,7 +42,6 @@ class MapPage : public QWidget {
 
   protected:
     void showEvent(QShowEvent *e) override;
-    void hideEvent(QHideEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
   private:
@@ -72,14 +70,13 @@ class MapPage : public QWidget {
     std::unique_ptr<CurveChartSeries> curves1_, curves2_; // series 3..7
     QWidget *paintBox_ = nullptr;
     QFrame *panel4_ = nullptr;
-    QTableView *grid_ = nullptr;
-    MapGridModel *gridModel_ = nullptr;
+    MapGridView *grid_ = nullptr;
     QLineEdit *keys_ = nullptr;
     QTabWidget *inner_ = nullptr;
     std::array<QWidget *, 3> editorPages_{};
     std::vector<Rgb> shownColours_;
     std::array<int, 8> seenMap_{}, seenKnots_{};
-    int seenGridView_ = -1, seenFocus_ = 0;
+    int seenFocus_ = 0;
 };
 
 } // namespace qiro

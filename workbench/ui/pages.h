@@ -3,7 +3,6 @@
 
 #include <QScrollArea>
 #include <QWidget>
-#include <functional>
 
 #include "ui/widget_factory.h"
 
@@ -22,19 +21,14 @@ QWidget *cylinderBars(WidgetFactory &f, QWidget *parent);
 
 class PanelPetrolPage : public QScrollArea {
   public:
-    explicit PanelPetrolPage(WidgetFactory &f);
+    // adjusting gives the calibration edit being adjusted (0..3), or -1: the slider
+    // stands under it.
+    PanelPetrolPage(WidgetFactory &f, std::function<int()> adjusting);
 };
 
 class AdaptationPage : public QWidget {
   public:
-    // shown runs the page's show handler for the user.
-    AdaptationPage(WidgetFactory &f, std::function<void()> shown);
-
-  protected:
-    void showEvent(QShowEvent *e) override;
-
-  private:
-    std::function<void()> shown_;
+    explicit AdaptationPage(WidgetFactory &f);
 };
 
 class ErrorsPage : public QWidget {
