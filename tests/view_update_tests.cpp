@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -143,6 +144,45 @@ TEST(ViewLook, TheErrorBannerBlinksInTheColoursOfItsState) {
         EXPECT_EQ(QColor(h.pixel(banner, {4, banner->height() / 2})),
                   toQColor(h.w().Error_Led.color))
             << "decode " << i;
+    }
+}
+
+// A group box drawn with its frame kept shows what the style draws: a kept
+// frame is never another box's (each channel may differ by one step, where
+// the kept picture is blended again).
+TEST(ViewLook, AKeptGroupBoxFrameIsTheOneTheStyleDraws) {
+    auto kept = keptFrameStyle(QApplication::style()->name());
+    struct Case {
+        QSize size;
+        const char *title;
+        bool checkable;
+    };
+    const Case cases[] = {{{120, 80}, "Port COM", false},
+                          {{120, 80}, "", false},
+                          {{200, 60}, "Port COM", false},
+                          {{120, 80}, "Port COM", true},
+                          {{120, 80}, "Port COM", false}};
+    for (const auto &c : cases) {
+        QImage shot[2];
+        for (int i = 0; i < 2; ++i) {
+            QGroupBox box(QString::fromUtf8(c.title));
+            box.setCheckable(c.checkable);
+            if (i == 1)
+                box.setStyle(kept.get());
+            box.resize(c.size);
+            shot[i] = QImage(c.size, QImage::Format_ARGB32);
+            shot[i].fill(Qt::white);
+            box.render(&shot[i]);
+        }
+        int worst = 0;
+        for (int y = 0; y < c.size.height(); ++y)
+            for (int x = 0; x < c.size.width(); ++x) {
+                const QColor a = shot[0].pixelColor(x, y), b = shot[1].pixelColor(x, y);
+                worst = std::max({worst, std::abs(a.red() - b.red()),
+                                  std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+            }
+        EXPECT_LE(worst, 1) << c.size.width() << "x" << c.size.height() << " '" << c.title
+                            << "' checkable " << c.checkable;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/qt_platform.h"
 #include "platform/termination.h"
 #include "ui/accessibility.h"
+#include "ui/instruments.h"
 #include "ui/view_host.h"
 
 static void initResources() {
@@ -24,6 +25,7 @@ void setUpApplication() {
     QFont f = QApplication::font();
     f.setPointSize(8);
     QApplication::setFont(f);
+    keepGroupBoxFrames();
     installInstrumentAccessibility();
 }
 

@@ -3,13 +3,17 @@
 
 #include "ui/accessibility.h"
 
+#include <QApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QTimer>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
+#include <QStyleOption>
+#include <QTimer>
 #include <QtMath>
 
 #include <vector>
@@ -18,6 +22,77 @@ namespace qiro {
 
 QColor toQColor(Rgb c) {
     return QColor(c.r, c.g, c.b);
+}
+
+namespace {
+
+// The application's style, with the group box frames it drew kept as pictures.
+class KeptFrameStyle : public QProxyStyle {
+  public:
+    explicit KeptFrameStyle(const QString &base) : QProxyStyle(base) {}
+
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p,
+                       const QWidget *w) const override {
+        if (pe != PE_FrameGroupBox || !opt || opt->rect.isEmpty()) {
+            QProxyStyle::drawPrimitive(pe, opt, p, w);
+            return;
+        }
+        const auto *box = qobject_cast<const QGroupBox *>(w);
+        const qreal ratio = p->device() ? p->device()->devicePixelRatioF() : 1.0;
+        const Key key{opt->rect.size(),
+                      int(opt->state),
+                      opt->palette.cacheKey(),
+                      opt->fontMetrics.height(),
+                      box && box->isCheckable(),
+                      box && box->title().isEmpty(),
+                      ratio};
+        auto kept = std::find_if(frames_.begin(), frames_.end(),
+                                 [&](const auto &f) { return f.first == key; });
+        if (kept == frames_.end()) {
+            QPixmap frame(opt->rect.size() * ratio);
+            frame.setDevicePixelRatio(ratio);
+            frame.fill(Qt::transparent);
+            QPainter fp(&frame);
+            // The same option, drawn at the picture's origin.
+            if (const auto *f = qstyleoption_cast<const QStyleOptionFrame *>(opt)) {
+                QStyleOptionFrame at(*f);
+                at.rect.moveTo(0, 0);
+                QProxyStyle::drawPrimitive(pe, &at, &fp, w);
+            } else {
+                QStyleOption at(*opt);
+                at.rect.moveTo(0, 0);
+                QProxyStyle::drawPrimitive(pe, &at, &fp, w);
+            }
+            fp.end();
+            if (frames_.size() >= kKept)
+                frames_.pop_back();
+            kept = frames_.insert(frames_.begin(), {key, frame});
+        }
+        p->drawPixmap(opt->rect.topLeft(), kept->second);
+    }
+
+  private:
+    struct Key {
+        QSize size;
+        int state = 0;
+        qint64 palette = 0;
+        int fontHeight = 0;
+        bool checkable = false, untitled = false;
+        qreal ratio = 1;
+        bool operator==(const Key &) const = default;
+    };
+    static constexpr std::size_t kKept = 64;
+    mutable std::vector<std::pair<Key, QPixmap>> frames_; // the newest first
+};
+
+} // namespace
+
+std::unique_ptr<QStyle> keptFrameStyle(const QString &base) {
+    return std::make_unique<KeptFrameStyle>(base);
+}
+
+void keepGroupBoxFrames() {
+    QApplication::setStyle(keptFrameStyle(QApplication::style()->name()).release());
 }
 
 LookCache::LookCache(QLabel *label) : QObject(label), label_(label) {
@@ -217,7 +292,8 @@ class PaintedParent : public QObject {
         const QWidget *window = top->window();
         pix.fill(window->palette().color(window->backgroundRole()));
         for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-            (*it)->render(&pix, QPoint(), QRegion(QRect(top->mapTo(*it, QPoint(0, 0)), top->size())),
+            (*it)->render(&pix, QPoint(),
+                          QRegion(QRect(top->mapTo(*it, QPoint(0, 0)), top->size())),
                           QWidget::DrawWindowBackground);
         return pix;
     }
@@ -466,8 +542,7 @@ void InstrumentWidget::paintDialFace(QPainter &p) {
         }
     }
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(face.adjusted(0, side * 0.55, 0, -side * 0.22), Qt::AlignCenter,
-               faceKey_.names);
+    p.drawText(face.adjusted(0, side * 0.55, 0, -side * 0.22), Qt::AlignCenter, faceKey_.names);
 }
 
 void InstrumentWidget::paintDialReading(QPainter &p) {

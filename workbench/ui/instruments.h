@@ -4,12 +4,14 @@
 // writes it, and repaints only when what it shows has changed.
 
 #include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include <QDial>
 #include <QPalette>
 #include <QPixmap>
+#include <QStyle>
 #include <QWidget>
 
 #include "form/controls.h"
@@ -183,6 +185,12 @@ class LookCache : public QObject {
     bool rendering_ = false;
     bool keeping_ = false;
 };
+
+// The style named base, keeping the group box frames it draws as pictures, by
+// size and state, instead of reading its frame picture anew for each paint.
+std::unique_ptr<QStyle> keptFrameStyle(const QString &base);
+// Makes that the application's style; call before any widget is made.
+void keepGroupBoxFrames();
 
 QColor toQColor(Rgb c);
 
