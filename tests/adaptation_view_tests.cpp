@@ -214,6 +214,20 @@ TEST(CurvesOnTheMapCharts, ARebuildShowsOnBothChartsAndOnlyTheMarkerMovesBetween
     EXPECT_EQ(markerRedraws, 1);
 }
 
+TEST(CurvesOnTheMapCharts, EachCurveRunsInAscendingTimeOnBothCharts) {
+    PageView p;
+    feedCurves(p);
+    for (const char *chart : {"Chart1", "Chart2"})
+        for (int i : {4, 5}) {
+            auto *curve = seriesOf(p.view, chart, i);
+            ASSERT_TRUE(curve);
+            const auto pts = curve->points();
+            ASSERT_GT(pts.size(), 2) << chart << " " << i;
+            for (qsizetype k = 1; k < pts.size(); ++k)
+                EXPECT_LE(pts[k - 1].x(), pts[k].x()) << chart << " series " << i << " point " << k;
+        }
+}
+
 TEST(CurvesOnTheMapCharts, TheOldestBuildDrawsOnItsOneChart) {
     PageView p(kVariant105, settingsBlock(3, 7, 7));
     EXPECT_FALSE(p.view.findChild<QChartView *>(QStringLiteral("Chart2")));

@@ -42,6 +42,20 @@ std::vector<std::string_view> split(std::string_view line, char sep)
     }
 }
 
+// A name of our own: a letter, then letters and digits; the cylinder rows'
+// names are taken.
+bool isOwnName(std::string_view key)
+{
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (key.empty() || !letter(key[0]) || key.rfind("cyl", 0) == 0)
+        return false;
+    for (char c : key)
+        if (!letter(c) && !digit(c))
+            return false;
+    return true;
+}
+
 } // namespace
 
 SourceTable parseSourceTable(std::string_view tsv)
@@ -70,7 +84,16 @@ SourceTable parseSourceTable(std::string_view tsv)
         if (row[0].empty())
             row[0] = row[3]; // start text defaults to the Polish one
         std::string key(f[0]);
-        if (key.rfind("cyl", 0) == 0) {
+        if (isOwnName(key)) {
+            for (int c = 1; c <= SourceTable::kLanguages; ++c)
+                if (row[c].empty())
+                    row[c] = row[SourceTable::kEnglish];
+            if (row[0].empty())
+                row[0] = row[3];
+            if (!t.own.emplace(std::move(key), std::move(row)).second)
+                throw TableFormatError("translation table line " + std::to_string(lineNo) +
+                                       ": name used twice");
+        } else if (key.rfind("cyl", 0) == 0) {
             if (cylinders == 8)
                 throw TableFormatError("translation table: too many cylinder rows");
             t.cylinders[cylinders++] = std::move(row);
@@ -97,6 +120,12 @@ TranslationTable::TranslationTable(const SourceTable& src, TableLayout layout,
             row.push_back(r[l.sourceColumn]);
         cells_.push_back(std::move(row));
     };
+    for (const auto& [name, r] : src.own) {
+        std::vector<std::string> row{r[0]};
+        for (const auto& l : languages)
+            row.push_back(r[l.sourceColumn]);
+        own_.emplace(name, std::move(row));
+    }
     switch (layout) {
     case TableLayout::Full:
         for (const auto& r : src.rows)
@@ -132,6 +161,25 @@ const std::string& TranslationTable::cell(int row, int col) const
     if (row < 0 || row >= int(cells_.size()) || col < 0 || col >= columns_)
         return empty;
     return cells_[row][col];
+}
+
+} // namespace qiro
+
+namespace qiro {
+
+const std::string& TranslationTable::ownText(std::string_view name) const
+{
+    static const std::string empty;
+    const auto it = own_.find(name);
+    return it == own_.end() ? empty : it->second[0];
+}
+
+void TranslationTable::copyOwnToCurrent(int col)
+{
+    if (col <= 0 || col >= columns_)
+        return;
+    for (auto& [name, row] : own_)
+        row[0] = row[std::size_t(col)];
 }
 
 } // namespace qiro

@@ -4,6 +4,8 @@
 // each build derives its own numbering and columns from it.
 
 #include <array>
+#include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,10 +19,15 @@ namespace qiro {
 
 // The shipped table as read: rows 0..158 of the newest build plus the eight
 // cylinder names of the oldest build. Columns: 0 start text, 1 de .. 8 el.
+// Texts of our own follow under a name instead of a number; every build has
+// them, and a language without its own text shows the English one.
 struct SourceTable {
     static constexpr int kLanguages = 8;
-    std::vector<std::array<std::string, kLanguages + 1>> rows;
-    std::array<std::array<std::string, kLanguages + 1>, 8> cylinders;
+    static constexpr int kEnglish = 2;
+    using Row = std::array<std::string, kLanguages + 1>;
+    std::vector<Row> rows;
+    std::array<Row, 8> cylinders;
+    std::map<std::string, Row, std::less<>> own;
 };
 
 struct TableFormatError : std::runtime_error {
@@ -44,9 +51,14 @@ public:
     const std::string& cell(int row, int col) const;
     void copyToCurrent(int row, int col) { cells_.at(row).at(0) = cell(row, col); }
 
+    // A text of our own in the current language; empty for an unknown name.
+    const std::string& ownText(std::string_view name) const;
+    void copyOwnToCurrent(int col);
+
 private:
     int columns_ = 0;
     std::vector<std::vector<std::string>> cells_;
+    std::map<std::string, std::vector<std::string>, std::less<>> own_;
 };
 
 // Row numbers of the newest build's table that other code names.
@@ -57,5 +69,11 @@ inline constexpr int NewerVersion = 137;
 inline constexpr int StatusLastConnection = 120;
 inline constexpr int Help = 138;
 } // namespace rows
+
+// Names of our own texts.
+namespace own {
+inline constexpr std::string_view PetrolMeanOutOfRange = "adaptPetrolMeanOutOfRange";
+inline constexpr std::string_view MultiplierMeanOutOfRange = "adaptMultiplierMeanOutOfRange";
+} // namespace own
 
 } // namespace qiro

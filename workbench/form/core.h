@@ -58,6 +58,7 @@ struct Core {
 
     const Variant& variant() const { return w.variant; }
     const std::string& text(int row) const { return Translation_table.text(row); }
+    const std::string& text(std::string_view own) const { return Translation_table.ownText(own); }
     // Stores the port settings and the language; reports a store failure.
     void storeSettings();
 };
