@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "form/intent.h"
@@ -132,10 +133,9 @@ TEST_F(WholeAdaptationOnPty, TheShippedSimulatorsEngineEndsWithASoundMap) {
             map = r.frame.data();
     ASSERT_EQ(map.size(), 246u);
     // Multipliers a gas engine runs with, nowhere near 0.
-    for (std::size_t i = 0; i < map.size(); ++i) {
-        EXPECT_GE(map[i], 60) << i;
-        EXPECT_LE(map[i], 250) << i;
-    }
+    const auto [low, high] = std::minmax_element(map.begin(), map.end());
+    EXPECT_GE(*low, 60);
+    EXPECT_LE(*high, 250);
     const Bytes block = sim.settings();
     const Bytes stored(block.begin() + sim::kMapAt,
                        block.begin() + sim::kMapAt + sim::kMapPoints);
