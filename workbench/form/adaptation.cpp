@@ -234,9 +234,7 @@ void Adaptation::endWithoutMap(const Means &m, const MapFaults &faults) {
 }
 
 void Adaptation::windowBackToNormal() {
-    w_.Panel1Gora.color = kButtonFace;
-    w_.Zaplon_panel.color = kButtonFace;
-    w_.form.enabled = true;
+    link_.holdWindow(false);
     link_.enterSlowMode();
 }
 

@@ -15,6 +15,7 @@ class QAction;
 class QGridLayout;
 class QGroupBox;
 class QObject;
+class QTabWidget;
 class QWidget;
 
 namespace qiro {
@@ -37,6 +38,8 @@ class WidgetFactory {
                       QWidget *parent);
     // A panel drawn as a group box.
     QGroupBox *panelBox(Panel &p, QWidget *parent, const QString &name);
+    // The page control, its captions tighter in the narrow builds.
+    QTabWidget *tabControl(QWidget *parent);
 
     const std::vector<std::pair<Control *, QObject *>> &made() const { return made_; }
 
