@@ -259,9 +259,8 @@ void QiroWindow::buildPages() {
             content = new AdaptationPage(
                 factory_, [this] { act([this] { q_.adaptation.TabSheet3Show(); }); });
         else if (page == &w_.TabSheet4) {
-            auto *map = new MapPage(q_, [this](const std::function<void()> &h) { act(h); });
-            binder_.add([map] { map->sync(); });
-            content = map;
+            content = new MapPage(factory_, {q_.mapEditors.knotChart, q_.mapEditors.Ed_chart2Focus,
+                                             q_.curves.Chart1, q_.curves.Chart2});
         }
         else if (page == &w_.TabSheet5)
             content = new ErrorsPage(factory_);

@@ -15,6 +15,7 @@ class QAction;
 class QGridLayout;
 class QGroupBox;
 class QObject;
+class QTabWidget;
 class QWidget;
 
 namespace qiro {
@@ -32,6 +33,11 @@ class WidgetFactory {
     // A widget a page made itself, bound and recorded like the made ones.
     void adopt(Control &c, QWidget *widget);
     void adoptAction(MenuItem &m, QAction *a);
+    // An inner page of a page control, bound like the main pages and recorded.
+    void adoptTab(TabSheet &t, QTabWidget *tabs, QWidget *page);
+    // A widget that shows its control itself (it reads the state through its
+    // page's binder pulls) and only needs the wiring.
+    void record(Control &c, QObject *o);
     // The label in one cell, the field beside it, named by the label.
     QWidget *labelled(QGridLayout *g, int row, int col, Label &label, Control &field,
                       QWidget *parent);
