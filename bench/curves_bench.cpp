@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "paint_watch.h"
 #include "form/tqiro.h"
 #include "support/fakes.h"
 #include "support/texts.h"
@@ -27,7 +28,9 @@
 namespace {
 
 using namespace qiro;
+using bench::PaintWatch;
 using bench::quantile;
+using bench::settle;
 
 
 // A running engine's frame at sample index k with rising petrol and gas samples,
@@ -53,26 +56,6 @@ Bytes curveFrame(int k, int i) {
 
 int sampleIndex(bool rebuild, int i) {
     return rebuild ? 128 + i % 7 : 3 * (i % 40);
-}
-
-class PaintWatch : public QObject {
-  public:
-    explicit PaintWatch(QWidget *w) { w->installEventFilter(this); }
-    bool painted = false;
-
-  protected:
-    bool eventFilter(QObject *, QEvent *e) override {
-        if (e->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
-void settle(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 void BM_CurvesCore(benchmark::State &state) {
