@@ -73,9 +73,6 @@ void BM_MapSpinStepToPainted(benchmark::State &state) {
     state.counters["p99_ms"] = quantile(ms, 0.99);
     state.counters["max_ms"] = quantile(ms, 1.0);
 }
-BENCHMARK(BM_MapSpinStepToPainted)
-    ->Iterations(200)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapSpinStepToPainted)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -100,9 +100,7 @@ struct MapWindow {
         return v->mapFromScene(v->chart()->mapToScene(at));
     }
     static QColor colourAt(QXYSeries *s, int i) {
-        return s->pointConfiguration(i)
-            .value(QXYSeries::PointConfiguration::Color)
-            .value<QColor>();
+        return s->pointConfiguration(i).value(QXYSeries::PointConfiguration::Color).value<QColor>();
     }
 };
 
@@ -143,8 +141,8 @@ TEST_F(MapView, ASelectionClickColoursTheMapAndARightClickClearsIt) {
 
 TEST_F(MapView, TheSpinHalvesStepTheMapAndWriteIt) {
     QTest::mouseClick(spinHalf("Up"), Qt::LeftButton);
-    EXPECT_EQ(rig.queued(), (Queue{mapWrite(101), {0x20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0A,
-                                                   0xFF, 0, 0, 0, 0, 0, 0, 0, 0}}));
+    EXPECT_EQ(rig.queued(), (Queue{mapWrite(101), {0x20, 0,    0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                   0x0A, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0}}));
     EXPECT_DOUBLE_EQ(series("Chart1", 0)->at(100).y(), 1.01);
     // While the write awaits its echo a step does nothing.
     QTest::mouseClick(spinHalf("Up"), Qt::LeftButton);

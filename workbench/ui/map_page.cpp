@@ -106,8 +106,8 @@ MapPage::MapPage(WidgetFactory &f, const MapPageState &state, QWidget *parent)
 
 MapChartView *MapPage::buildChart(Chart &c, QWidget *parent) {
     const bool knots = &c == &w_.Chart2;
-    auto *view = new MapChartView(knots ? MapChartView::Kind::Knots : MapChartView::Kind::Map,
-                                  parent);
+    auto *view =
+        new MapChartView(knots ? MapChartView::Kind::Knots : MapChartView::Kind::Map, parent);
     f_.adopt(c, view);
     view->setAccessibleName(qs(c.name()));
     f_.binder.add([this, view, &c] {
@@ -218,9 +218,9 @@ QWidget *MapPage::buildGridEditor(QWidget *parent) {
         seenView = g.viewRevision;
         grid->horizontalHeader()->setDefaultSectionSize(g.colWidth);
         grid->verticalHeader()->setDefaultSectionSize(g.rowHeight);
-        const QString selection =
-            g.drawSelection ? QStringLiteral("selection-background-color: aqua;")
-                            : QStringLiteral("selection-background-color: transparent;");
+        const QString selection = g.drawSelection
+                                      ? QStringLiteral("selection-background-color: aqua;")
+                                      : QStringLiteral("selection-background-color: transparent;");
         if (grid->styleSheet() != selection)
             grid->setStyleSheet(selection);
         if (g.selection == Grid::Rect{})

@@ -32,8 +32,7 @@ Buttons buttonsOf(const QMouseEvent *e) {
 }
 
 Modifiers modifiersOf(Qt::KeyboardModifiers m) {
-    return {bool(m & Qt::ShiftModifier), bool(m & Qt::ControlModifier),
-            bool(m & Qt::AltModifier)};
+    return {bool(m & Qt::ShiftModifier), bool(m & Qt::ControlModifier), bool(m & Qt::AltModifier)};
 }
 
 Intent pointer(Gesture g, const QMouseEvent *e, int x) {
@@ -192,8 +191,8 @@ void MapChartView::placeTicks() {
     const QRectF area = chart()->plotArea();
     const QFontMetrics fm(left_->labelsFont());
     if (area.height() > 0)
-        setStep(left_, mapview::labelStep(left_->max() - left_->min(), area.height(),
-                                          2.0 * fm.height()));
+        setStep(left_,
+                mapview::labelStep(left_->max() - left_->min(), area.height(), 2.0 * fm.height()));
     if (kind_ == Kind::Knots && area.width() > 0)
         setStep(bottom_, mapview::labelStep(bottom_->max() - bottom_->min(), area.width(),
                                             fm.horizontalAdvance(QStringLiteral("00,0")) +
@@ -248,8 +247,8 @@ bool MapChartView::viewportEvent(QEvent *e) {
 Intent MapChartView::pressAt(const QMouseEvent *e) const {
     const QPointF inChart = chart()->mapFromScene(mapToScene(e->position().toPoint()));
     const QRectF area = chart()->plotArea();
-    Intent i = pointer(Gesture::Press, e, mapview::knotChartPixel(inChart.x(), area.left(),
-                                                                  area.width()));
+    Intent i =
+        pointer(Gesture::Press, e, mapview::knotChartPixel(inChart.x(), area.left(), area.width()));
     i.value = chart()->mapToValue(inChart, series_[0]).x();
     const QXYSeries *knots = series_[1];
     for (int k = 0; k < knots->count(); ++k)

@@ -11,10 +11,10 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QMouseEvent>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableView>
