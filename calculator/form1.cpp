@@ -105,17 +105,41 @@ constexpr Builder build() {
         .flag("GradSettings.Visible", false)
         .str("GradSettings.Style", "gsHorizontal1")
         .end();
-    b.object("TLabel", "Label1").place(8, 16).str("Caption", field(1)).end();
-    b.object("TLabel", "Label2").place(8, 64).str("Caption", field(2)).end();
-    b.object("TLabel", "Label3").place(8, 112).str("Caption", field(3)).end();
-    b.object("TLabel", "Label5").place(8, 216).str("Caption", field(4)).end();
+    b.object("TLabel", "Label1")
+        .place(8, 16)
+        .str("Caption", field(1))
+        .str("FocusControl", "ComboBox1")
+        .end();
+    b.object("TLabel", "Label2")
+        .place(8, 64)
+        .str("Caption", field(2))
+        .str("FocusControl", "ComboBox2")
+        .end();
+    b.object("TLabel", "Label3")
+        .place(8, 112)
+        .str("Caption", field(3))
+        .str("FocusControl", "Edit1")
+        .end();
+    b.object("TLabel", "Label5")
+        .place(8, 216)
+        .str("Caption", field(4))
+        .str("FocusControl", "ComboBox3")
+        .end();
     b.object("TImage", "Image1")
         .place(180, 50, 150, 150)
         .flag("Center", true)
         .flag("Proportional", true)
         .end();
-    b.object("TLabel", "Label4").place(8, 160).str("Caption", field(5)).end();
-    b.object("TLabel", "Label6").place(8, 176).str("Caption", field(6)).end();
+    b.object("TLabel", "Label4")
+        .place(8, 160)
+        .str("Caption", field(5))
+        .str("FocusControl", "Edit2")
+        .end();
+    b.object("TLabel", "Label6")
+        .place(8, 176)
+        .str("Caption", field(6))
+        .str("FocusControl", "Edit2")
+        .end();
     b.object("TMemo", "Memo1").place(8, 264, 305, 73).list("Lines", {field(7)}).end();
     b.object("TComboBox", "ComboBox1")
         .place(8, 32, 145, 21)

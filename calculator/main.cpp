@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTimer>
+#include <cstdio>
 #include <exception>
 
 #include "form1.h"
@@ -11,20 +12,25 @@
 
 namespace {
 
-// For tests only: KELM_DUMP_TEXTS names a file that receives the window's
+// Writes the bytes into a file that this call creates (O_CREAT | O_EXCL): an
+// existing file, or a link of any kind in its place, is left alone.
+void writeNewFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        f.write(bytes) != bytes.size() || !f.flush())
+        std::fprintf(stderr, "Kelm: cannot write the texts to a new file %s: %s\n",
+                     qPrintable(path), qPrintable(f.errorString()));
+}
+
+// For tests only: KELM_DUMP_TEXTS names a new file that receives the window's
 // texts once it is shown; the program then ends.
 void dumpTextsOnRequest(kelm::TForm1 &w) {
     const QString path = qEnvironmentVariable("KELM_DUMP_TEXTS");
     if (path.isEmpty())
         return;
     QTimer::singleShot(0, &w, [&w, path] {
-        QFile f(path + ".part");
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            f.write(w.texts().toUtf8());
-            f.close();
-            QFile::remove(path);
-            f.rename(path);
-        }
+        writeNewFile(path, w.texts().toUtf8());
         w.close();
     });
 }

@@ -1,5 +1,6 @@
 #include "window.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -12,6 +13,8 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "codec/code_page.h"
 #include "formula.h"
@@ -74,6 +77,9 @@ UpDown::UpDown(QWidget *parent) : QWidget(parent) {
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoRepeat(true);
+        // Qt's own words for the two steps, translated where Qt's texts are.
+        b->setAccessibleName(QCoreApplication::translate("QAccessibleActionInterface",
+                                                         dir > 0 ? "Increase" : "Decrease"));
         l->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, dir] { step(dir); });
     }
@@ -103,11 +109,28 @@ bool UpDown::eventFilter(QObject *, QEvent *e) {
     return true;
 }
 
+void setShownText(QLineEdit *edit, const QString &text) {
+    if (edit->text() != text)
+        edit->setText(text);
+    edit->setCursorPosition(0);
+}
+
 ComboBox::ComboBox(QWidget *parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { typed_ = true; });
-    connect(this, &QComboBox::activated, this, [this] { typed_ = false; });
+    // A chosen item, padded with blanks or too long, shows from its start.
+    connect(this, &QComboBox::currentIndexChanged, this,
+            [this] { lineEdit()->setCursorPosition(0); });
+}
+
+int ComboBox::itemIndex() const {
+    const QString shown = currentText();
+    if (currentIndex() >= 0 && itemText(currentIndex()) == shown)
+        return currentIndex();
+    for (int i = 0; i < count(); ++i)
+        if (itemText(i) == shown)
+            return i;
+    return -1;
 }
 
 TForm1::TForm1(const Form &f, QWidget *parent) : QWidget(parent) {
@@ -131,6 +154,7 @@ TForm1::TForm1(const Form &f, QWidget *parent) : QWidget(parent) {
     for (const auto &o : f.objects)
         if (&o != form)
             bindClick(o, create(o));
+    bindBuddies(f);
 
     if (auto *s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
@@ -181,6 +205,7 @@ QWidget *TForm1::create(const Object &o) {
         c->setEditText(text(o.find("Text")));
         // Selecting the item on load replaces the text field.
         c->setCurrentIndex(number(o, "ItemIndex", -1));
+        c->lineEdit()->setCursorPosition(0);
         (o.name == "ComboBox1" ? ComboBox1 : o.name == "ComboBox2" ? ComboBox2 : ComboBox3) = c;
         w = c;
     } else if (o.kind == "TUpDown") {
@@ -193,7 +218,8 @@ QWidget *TForm1::create(const Object &o) {
         (o.name == "UpDown1" ? UpDown1 : UpDown2) = u;
         w = u;
     } else if (o.kind == "TEdit") {
-        auto *e = new QLineEdit(text(o.find("Text")), this);
+        auto *e = new QLineEdit(this);
+        setShownText(e, text(o.find("Text")));
         e->setReadOnly(number(o, "ReadOnly", 0) != 0);
         (o.name == "Edit1" ? Edit1 : o.name == "Edit2" ? Edit2 : EditWynik) = e;
         w = e;
@@ -225,10 +251,36 @@ QWidget *TForm1::create(const Object &o) {
         w->adjustSize();
         w->move(left, top);
     }
-    if (auto *u = qobject_cast<UpDown *>(w))
-        if (auto *buddy = findChild<QWidget *>(QString::fromStdString(word(o, "Associate"))))
-            u->setBuddy(buddy);
     return w;
+}
+
+void TForm1::bindBuddies(const Form &f) {
+    auto named = [this](const std::string &name) {
+        return name.empty() ? nullptr : findChild<QWidget *>(QString::fromStdString(name));
+    };
+    // A field described by several labels (one caption over two lines) is
+    // named by all of them, top to bottom.
+    std::vector<std::pair<QWidget *, QLabel *>> labels;
+    for (const auto &o : f.objects)
+        if (auto *l = qobject_cast<QLabel *>(named(o.name)))
+            if (QWidget *field = named(word(o, "FocusControl"))) {
+                if (!l->buddy())
+                    l->setBuddy(field);
+                labels.emplace_back(field, l);
+            }
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const auto &a, const auto &b) { return a.second->y() < b.second->y(); });
+    for (const auto &[field, label] : labels) {
+        const QString part = label->text().simplified();
+        const QString name = field->accessibleName();
+        field->setAccessibleName(name.isEmpty() ? part : name + ' ' + part);
+    }
+    for (const auto &o : f.objects)
+        if (auto *u = qobject_cast<UpDown *>(named(o.name)))
+            if (QWidget *buddy = named(word(o, "Associate"))) {
+                u->setBuddy(buddy);
+                u->setAccessibleName(buddy->accessibleName());
+            }
 }
 
 void TForm1::bindClick(const Object &o, QWidget *w) {
@@ -247,11 +299,11 @@ void TForm1::bindClick(const Object &o, QWidget *w) {
 }
 
 void TForm1::UpDown1Click(QObject *, int) {
-    Edit1->setText(QString::number(static_cast<std::int16_t>(UpDown1->position)));
+    setShownText(Edit1, QString::number(static_cast<std::int16_t>(UpDown1->position)));
 }
 
 void TForm1::UpDown2Click(QObject *, int) {
-    Edit2->setText(QString::number(static_cast<std::int16_t>(UpDown2->position)) + " ms");
+    setShownText(Edit2, QString::number(static_cast<std::int16_t>(UpDown2->position)) + " ms");
 }
 
 void TForm1::Button1Click(QObject *) {
@@ -264,7 +316,7 @@ void TForm1::Button1Click(QObject *) {
     const Terms t = compute(in);
     const char sep = decimalSeparator();
     Memo1->setPlainText(QString::fromStdString(memoText(t, sep)));
-    EditWynik->setText(QString::fromStdString(resultText(t, sep)));
+    setShownText(EditWynik, QString::fromStdString(resultText(t, sep)));
 }
 
 QString TForm1::texts() const {

@@ -14,6 +14,9 @@ class QToolButton;
 
 namespace kelm {
 
+// Sets a text and shows it from its first character, however long it is.
+void setShownText(QLineEdit *edit, const QString &text);
+
 // Up-down buttons: a position between Min and Max, stepped by the arrows (and
 // by the arrow keys in its buddy), wrapping round at the ends.
 class UpDown : public QWidget {
@@ -32,15 +35,14 @@ class UpDown : public QWidget {
     bool eventFilter(QObject *o, QEvent *e) override;
 };
 
-// A combo box with an edit field: text typed by the user selects no item.
+// A combo box with an edit field. Whatever put the text there (a pick from
+// the list, typing, assistive technology), the item counted is the one whose
+// text the box shows; -1 when the shown text is none of them.
 class ComboBox : public QComboBox {
     Q_OBJECT
   public:
     explicit ComboBox(QWidget *parent);
-    int itemIndex() const { return typed_ ? -1 : currentIndex(); }
-
-  private:
-    bool typed_ = false;
+    int itemIndex() const;
 };
 
 class TForm1 : public QWidget {
@@ -69,6 +71,8 @@ class TForm1 : public QWidget {
   private:
     QWidget *create(const Object &o);
     void bindClick(const Object &o, QWidget *w);
+    // Labels name their fields, up-downs step theirs: both once every control exists.
+    void bindBuddies(const Form &f);
     QString text(const Value *v) const;
     int codePage_ = 1250;
 };

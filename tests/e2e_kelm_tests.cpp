@@ -29,12 +29,17 @@ class TestFiles : public SystemLaunchFiles {
     std::string tmp_;
 };
 
+// The calculator writes its texts straight into the file it creates: wait
+// until the last line is there.
 QString waitForFile(const QString &path) {
     QDeadlineTimer deadline(60000);
     while (!deadline.hasExpired()) {
         QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            return QString::fromUtf8(f.readAll());
+        if (f.open(QIODevice::ReadOnly)) {
+            const QString texts = QString::fromUtf8(f.readAll());
+            if (texts.contains("\nEditWynik\t") && texts.endsWith('\n'))
+                return texts;
+        }
         QThread::msleep(20);
     }
     return {};

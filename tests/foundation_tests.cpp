@@ -22,6 +22,21 @@ struct PortCase {
     std::vector<std::string> offered;
 };
 
+// ctest lists each case by what it shows, not by its bytes.
+void PrintTo(const PortCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+// A name made of letters, digits and underscores.
+std::string testName(std::string n)
+{
+    for (auto& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return n;
+}
+
 class PortMenu : public ::testing::TestWithParam<PortCase> {};
 
 TEST_P(PortMenu, OffersPresentPortsAmongCom1ToCom30)
@@ -46,13 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                  &kVariant301, {"COM4", "Połącz", "Rozłącz"}},
         PortCase{"oldest build", std::vector<std::string>{"COM30", "COM31"}, &kVariant105,
                  {"COM30", "Połącz", "Rozłącz"}}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (auto& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return n;
-    });
+    [](const auto& info) { return testName(info.param.what); });
 
 TEST(StartUp, FirstStartWithoutStoredValues)
 {
@@ -157,6 +166,16 @@ struct ScreenCase {
     bool handled;
 };
 
+std::string screenCaseText(const ScreenCase& c)
+{
+    return std::string(c.variant->program) + " on " + std::to_string(c.width) + " px";
+}
+
+void PrintTo(const ScreenCase& c, std::ostream* os)
+{
+    *os << screenCaseText(c);
+}
+
 class SmallScreen : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(SmallScreen, PinsTheWindowAndHidesTheTaskbar)
@@ -183,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Widths, SmallScreen,
                                            ScreenCase{801, &kVariant400, false},
                                            ScreenCase{640, &kVariant303, true},
                                            ScreenCase{1280, &kVariant301, false},
-                                           ScreenCase{800, &kVariant105, false}));
+                                           ScreenCase{800, &kVariant105, false}),
+                         [](const auto& info) { return testName(screenCaseText(info.param)); });
 
 TEST(Closing, StoresPortAndLanguageWhileDisconnected)
 {

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +22,7 @@
 
 #include "codec/code_page.h"
 #include "form1.h"
+#include "formula.h"
 #include "kelm_fields.h"
 #include "platform/launch_platform.h"
 #include "window.h"
@@ -32,6 +39,32 @@ struct Calculator {
     }
     std::unique_ptr<kelm::TForm1> form;
 };
+
+// The description with some of its fourteen fields replaced, each text (UTF-8)
+// padded with blanks to its field in the code page.
+std::vector<std::uint8_t> patched(const std::vector<std::pair<int, std::string>> &texts,
+                                  int codePage) {
+    auto b = kelm::form1Description();
+    std::vector<std::uint8_t> d(b.begin(), b.end());
+    const auto form = kelm::parseForm(d);
+    for (const auto &[i, utf8] : texts) {
+        const auto &field = kelm::kTextFields[i];
+        const kelm::Value *v = form.find(field.object)->find(field.property);
+        if (field.item >= 0)
+            v = &v->items.at(std::size_t(field.item));
+        std::string bytes = *qiro::codepage::fromUtf8(utf8, codePage);
+        bytes.resize(field.placeholder.size(), ' ');
+        std::copy(bytes.begin(), bytes.end(), d.begin() + std::ptrdiff_t(v->offset));
+    }
+    d[kelm::kCodePageOffset] = std::uint8_t(codePage & 0xFF);
+    d[kelm::kCodePageOffset + 1] = std::uint8_t(codePage >> 8);
+    return d;
+}
+
+QString accessibleName(QObject *o) {
+    QAccessibleInterface *i = QAccessible::queryAccessibleInterface(o);
+    return i ? i->text(QAccessible::Name) : QString();
+}
 
 TEST(KelmWindow, StartsWithThePlaceholdersAndTheDesignedSelections) {
     Calculator c;
@@ -81,6 +114,187 @@ TEST(KelmWindow, ComputesWithTheLocalesSeparatorAndTypedTextSelectsNothing) {
         EXPECT_EQ(f.EditWynik->text(), "7" + sep + "13");
     }
     QLocale::setDefault(before);
+}
+
+// Whatever put the text into a box (typing, completion, assistive technology),
+// the computation counts the item whose text the box shows, else none.
+TEST(KelmWindow, ComboBoxesCountTheItemTheyShow) {
+    struct Case {
+        const char *what;
+        kelm::ComboBox *kelm::TForm1::*box;
+        bool typed; // else set as assistive technology sets it
+        QString text;
+        int item;
+    };
+    const QString item3_1 =
+        QString::fromLatin1(kelm::kTextFields[11].placeholder.data(),
+                            qsizetype(kelm::kTextFields[11].placeholder.size()));
+    const Case cases[] = {
+        {"cylinders: 4, completed", &kelm::TForm1::ComboBox2, true, "4", 1},
+        {"cylinders: the shown item retyped", &kelm::TForm1::ComboBox2, true, "4 cyl.", 1},
+        {"cylinders: another item", &kelm::TForm1::ComboBox2, true, "6 cyl.", 3},
+        {"cylinders: own text", &kelm::TForm1::ComboBox2, true, "7 cyl.", -1},
+        {"cylinders: set, an item", &kelm::TForm1::ComboBox2, false, "8 cyl.", 4},
+        {"cylinders: set, own text", &kelm::TForm1::ComboBox2, false, "x", -1},
+        {"injector: retyped", &kelm::TForm1::ComboBox1, true, "PLOVEX, Rail 3R", 0},
+        {"injector: own text", &kelm::TForm1::ComboBox1, true, "Rail 4R", -1},
+        {"injector: set, the item", &kelm::TForm1::ComboBox1, false, "PLOVEX, Rail 3R", 0},
+        {"injector: set, own text", &kelm::TForm1::ComboBox1, false, "x", -1},
+        {"system: another item", &kelm::TForm1::ComboBox3, true, item3_1, 1},
+        {"system: own text", &kelm::TForm1::ComboBox3, true, "own", -1},
+        {"system: set, an item", &kelm::TForm1::ComboBox3, false, item3_1, 1},
+        {"system: set, own text", &kelm::TForm1::ComboBox3, false, "x", -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Calculator calc;
+        auto &f = *calc.form;
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        kelm::ComboBox *box = f.*c.box;
+        if (c.typed) {
+            box->setFocus();
+            box->lineEdit()->selectAll();
+            QTest::keyClicks(box->lineEdit(), c.text);
+        } else {
+            QAccessibleInterface *edit = QAccessible::queryAccessibleInterface(box->lineEdit());
+            ASSERT_TRUE(edit);
+            edit->setText(QAccessible::Value, c.text);
+        }
+        if (c.item >= 0) {
+            EXPECT_EQ(box->currentText().toStdString(), box->itemText(c.item).toStdString());
+        }
+        kelm::Inputs in;
+        (box == f.ComboBox2   ? in.cylinderItem
+         : box == f.ComboBox1 ? in.injectorTypeIndex
+                              : in.systemTypeIndex) = c.item;
+        const char sep = QLocale().decimalPoint().at(0).toLatin1();
+        QTest::mouseClick(f.Button1, Qt::LeftButton);
+        EXPECT_EQ(f.EditWynik->text().toStdString(), kelm::resultText(kelm::compute(in), sep))
+            << "the box shows " << box->currentText().toStdString();
+    }
+}
+
+TEST(KelmWindow, ArrowKeysStepBothValueFields) {
+    Calculator c;
+    auto &f = *c.form;
+    QTest::keyClick(f.Edit1, Qt::Key_Up);
+    EXPECT_EQ(f.Edit1->text(), "101");
+    QTest::keyClick(f.Edit1, Qt::Key_Down);
+    QTest::keyClick(f.Edit1, Qt::Key_Down);
+    EXPECT_EQ(f.Edit1->text(), "99");
+    QTest::keyClick(f.Edit2, Qt::Key_Up);
+    EXPECT_EQ(f.Edit2->text(), "15 ms");
+}
+
+// Texts longer than their field, and texts padded with blanks, show their start.
+TEST(KelmWindow, EveryTextShowsFromItsFirstCharacter) {
+    Calculator c(patched({{9, ""},
+                          {10, "синхронный"},
+                          {11, "полупоследовательный"},
+                          {12, "фазированный"},
+                          {13, "результат"}},
+                         1251));
+    auto &f = *c.form;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const std::vector<std::pair<const char *, QLineEdit *>> edits = {
+        {"ComboBox1", f.ComboBox1->lineEdit()},
+        {"ComboBox2", f.ComboBox2->lineEdit()},
+        {"ComboBox3", f.ComboBox3->lineEdit()},
+        {"Edit1", f.Edit1},
+        {"Edit2", f.Edit2},
+        {"EditWynik", f.EditWynik}};
+    auto expectStartShown = [&](const char *when) {
+        for (const auto &[name, e] : edits) {
+            e->grab(); // paints, placing the text as it is shown
+            EXPECT_EQ(e->cursorPosition(), 0) << name << " " << when;
+            const QRect cursor = e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            EXPECT_LE(cursor.left(), e->contentsRect().left() + 4)
+                << name << " " << when << " shows " << e->text().toStdString()
+                << " from further in";
+        }
+    };
+    ASSERT_GT(f.EditWynik->fontMetrics().horizontalAdvance(f.EditWynik->text()),
+              f.EditWynik->width());
+    expectStartShown("at start");
+    // Chosen from the keyboard: the longest item.
+    f.ComboBox3->setFocus();
+    QTest::keyClick(f.ComboBox3, Qt::Key_Up);
+    ASSERT_EQ(f.ComboBox3->currentIndex(), 1);
+    QTest::mouseClick(f.UpDown1->findChild<QToolButton *>("up"), Qt::LeftButton);
+    QTest::mouseClick(f.UpDown2->findChild<QToolButton *>("up"), Qt::LeftButton);
+    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    expectStartShown("after a choice and a computation");
+}
+
+TEST(KelmWindow, FieldsAndUpDownsAreNamedByTheirLabels) {
+    Calculator c;
+    auto &f = *c.form;
+    const QString power = f.Label3->text().simplified();
+    const QString time = f.Label4->text().simplified() + ' ' + f.Label6->text().simplified();
+    EXPECT_EQ(accessibleName(f.Edit1).toStdString(), power.toStdString());
+    EXPECT_EQ(accessibleName(f.UpDown1).toStdString(), power.toStdString());
+    EXPECT_EQ(accessibleName(f.Edit2).toStdString(), time.toStdString());
+    EXPECT_EQ(accessibleName(f.UpDown2).toStdString(), time.toStdString());
+    // The boxes' accessible name is their text here; their label is their buddy.
+    const std::pair<QLabel *, kelm::ComboBox *> boxes[] = {
+        {f.Label1, f.ComboBox1}, {f.Label2, f.ComboBox2}, {f.Label5, f.ComboBox3}};
+    for (const auto &[label, box] : boxes) {
+        EXPECT_EQ(label->buddy(), box) << box->objectName().toStdString();
+        EXPECT_EQ(box->accessibleName().toStdString(), label->text().simplified().toStdString());
+    }
+    for (auto *u : {f.UpDown1, f.UpDown2})
+        for (const char *b : {"up", "down"})
+            EXPECT_FALSE(accessibleName(u->findChild<QToolButton *>(b)).isEmpty())
+                << u->objectName().toStdString() << " " << b;
+}
+
+// The test hook writes only into a file it creates itself: an existing file
+// or a link in its place stays as it was.
+TEST(KelmProgram, DumpHookCreatesOnlyANewFile) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString victim = tmp.filePath("victim");
+    auto writeFile = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    auto readFile = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+    };
+    writeFile(victim, "keep");
+    const QString existing = tmp.filePath("existing"), link = tmp.filePath("link"),
+                  dangling = tmp.filePath("dangling"), fresh = tmp.filePath("fresh");
+    writeFile(existing, "mine");
+    ASSERT_TRUE(QFile::link(victim, link));
+    ASSERT_TRUE(QFile::link(tmp.filePath("not-there"), dangling));
+
+    auto run = [&](const QString &dump) {
+        QProcess p;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("KELM_DUMP_TEXTS", dump);
+        p.setProcessEnvironment(env);
+        p.start(KELM_PROGRAM, {});
+        EXPECT_TRUE(p.waitForFinished(60000)) << "the calculator did not end";
+    };
+    for (const QString &dump : {existing, link, dangling})
+        run(dump);
+    EXPECT_EQ(readFile(existing), "mine");
+    EXPECT_EQ(readFile(victim), "keep");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath("not-there")));
+
+    run(fresh);
+    EXPECT_TRUE(readFile(fresh).startsWith("Form1\t"));
+    EXPECT_EQ(QFileInfo(fresh).permissions() & (QFile::ReadOther | QFile::WriteOther), 0);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::System).size(), 5)
+        << "something besides the fresh file was left";
 }
 
 TEST(KelmWindow, TextsDecodeInTheCodePageOfTheDescription) {

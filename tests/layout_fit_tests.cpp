@@ -4,19 +4,29 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBoundaryFinder>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "form/calibration.h"
 #include "support/window_fixture.h"
 #include "ui/app.h"
+#include "ui/caption_tabs.h"
 #include "ui/instruments.h"
 #include "ui/main_window.h"
 
@@ -51,6 +61,82 @@ struct ShownWindow : WindowHarness {
     std::unique_ptr<QiroWindow> view;
 };
 
+// The caption of a tab as the tab bar draws it: cut to its text area.
+QString shownCaption(const QTabBar* bar, int i)
+{
+    QStyleOptionTab opt;
+    opt.initFrom(bar);
+    opt.shape = bar->shape();
+    opt.documentMode = bar->documentMode();
+    opt.rect = bar->tabRect(i);
+    opt.text = bar->tabText(i);
+    const QRect area = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, bar);
+    return bar->fontMetrics().elidedText(bar->tabText(i), Qt::ElideRight, area.width(),
+                                         Qt::TextShowMnemonic);
+}
+
+int letters(const QString& text)
+{
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, text);
+    int n = 0;
+    for (int from = 0, to; (to = f.toNextBoundary()) >= 0; from = to)
+        n += text.mid(from, to - from).trimmed().isEmpty() ? 0 : 1;
+    return n;
+}
+
+// Every tab keeps its first word whole unless the row is full, and never
+// fewer than five letters; a cut caption offers its whole text.
+void expectReadableTabs(const QTabBar* bar, const std::string& where)
+{
+    int used = 0;
+    for (int i = 0; i < bar->count(); ++i)
+        if (bar->isTabVisible(i))
+            used += bar->tabRect(i).width();
+    const bool rowFull = used >= bar->width() - 2;
+    for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->isTabVisible(i))
+            continue;
+        const QString caption = bar->tabText(i).replace("&&", "&");
+        const QString shown = shownCaption(bar, i);
+        if (shown == bar->tabText(i))
+            continue;
+        const QString kept = shown.chopped(1).trimmed(); // without the ellipsis
+        const QString firstWord = caption.section(' ', 0, 0, QString::SectionSkipEmpty);
+        SCOPED_TRACE(where + ": tab " + caption.toStdString() + " shows " + shown.toStdString());
+        EXPECT_TRUE(caption.startsWith(kept)) << "not cut at its end";
+        EXPECT_GE(letters(kept), std::min(5, letters(caption))) << "cut below five letters";
+        EXPECT_TRUE(rowFull || kept.startsWith(firstWord)) << "first word cut in a row with room";
+        EXPECT_EQ(bar->tabToolTip(i).toStdString(), caption.toStdString());
+        QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(const_cast<QTabBar*>(bar));
+        ASSERT_TRUE(tabs && tabs->child(i));
+        EXPECT_EQ(tabs->child(i)->text(QAccessible::Name).toStdString(), caption.toStdString());
+    }
+}
+
+// Instruments and switches drawing their text cut short show it from its
+// start and offer it whole as tooltip and accessible name.
+void expectWholeTextsOffered(QWidget* root, const std::string& where)
+{
+    auto check = [&](QWidget* w, const QString& full, const QString& shown) {
+        if (!w->isVisible() || shown == full)
+            return;
+        SCOPED_TRACE(where + ": " + w->objectName().toStdString() + " shows " + shown.toStdString());
+        EXPECT_TRUE(full.startsWith(shown.chopped(1))) << "not cut at its end";
+        const QPoint at = w->rect().center();
+        QHelpEvent tip(QEvent::ToolTip, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &tip);
+        EXPECT_EQ(QToolTip::text().toStdString(), full.toStdString());
+        QToolTip::hideText();
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->text(QAccessible::Name).toStdString(), full.toStdString());
+    };
+    for (auto* i : root->findChildren<InstrumentWidget*>())
+        check(i, i->nameText(), i->shownNames());
+    for (auto* s : root->findChildren<ToggleSwitchWidget*>())
+        check(s, s->shownText(), s->drawnText());
+}
+
 class WindowFits : public ::testing::TestWithParam<const Variant*> {};
 
 // Before the controller's generation is known, and with every control of the
@@ -75,6 +161,8 @@ TEST_P(WindowFits, EveryControlLiesInsideItsPageInEveryLanguage)
             // All tabs shown at once, without scroll arrows.
             for (auto* arrow : tabs->tabBar()->findChildren<QToolButton*>())
                 EXPECT_FALSE(arrow->isVisible()) << "the tab bar scrolls";
+            expectReadableTabs(tabs->tabBar(), lang->name());
+            expectWholeTextsOffered(h.view->findChild<QWidget*>("Panel1Gora"), lang->name());
             for (int i = 0; i < tabs->count(); ++i) {
                 auto& sheet = *w.tab_control.pages[i];
                 if (!sheet.tabVisible)
@@ -92,6 +180,7 @@ TEST_P(WindowFits, EveryControlLiesInsideItsPageInEveryLanguage)
                     EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << sheet.name() << " scrolls";
                     EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << sheet.name() << " scrolls";
                 }
+                expectWholeTextsOffered(page, lang->name() + " " + sheet.name());
                 for (Control* c : w.presentControls()) {
                     auto* widget = page->findChild<QWidget*>(QString::fromStdString(c->name()));
                     if (!widget || !widget->isVisibleTo(page))
@@ -169,6 +258,66 @@ INSTANTIATE_TEST_SUITE_P(Builds, WindowFits,
                          ::testing::Values(&kVariant400, &kVariant301, &kVariant303,
                                            &kVariant105),
                          buildName);
+
+// A row too short for every caption: first words whole while they fit, then
+// five letters at least, and every cut caption offered whole.
+TEST(TabRow, KeepsFirstWordsThenFiveLetters)
+{
+    setUpApplication();
+    std::unique_ptr<QTabWidget> tabs(makeTabControl(nullptr, true));
+    for (const char* caption : {"Панель Бензин", "Панель Газ", "Калибровка", "Карта", "Ошибки",
+                                "Осциллограф", "Диагностика", "Переключатель", "Инфо"})
+        tabs->addTab(new QWidget, QString::fromUtf8(caption));
+    tabs->show();
+    const int whole = tabs->tabBar()->sizeHint().width();
+    for (int width : {whole, whole - 30, whole - 150}) {
+        tabs->resize(width, 200);
+        QApplication::processEvents();
+        ASSERT_LE(tabs->tabBar()->width(), width);
+        expectReadableTabs(tabs->tabBar(), "row of " + std::to_string(width));
+        if (width != whole - 30)
+            continue;
+        // The first words fit: every one shows whole.
+        for (int i = 0; i < tabs->count(); ++i)
+            EXPECT_TRUE(shownCaption(tabs->tabBar(), i)
+                            .startsWith(tabs->tabText(i).section(' ', 0, 0)))
+                << shownCaption(tabs->tabBar(), i).toStdString();
+    }
+}
+
+// Qt's own buttons speak the language chosen in the language menu.
+TEST(QtOwnTexts, FollowTheLanguageMenu)
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* qm : {"qtbase_pl.qm", "qtbase_ru.qm"})
+        if (!QFileInfo::exists(folder + '/' + qm))
+            GTEST_SKIP() << "Qt's translation " << qm << " is not installed in "
+                         << folder.toStdString() << " (Debian: qt6-translations-l10n)";
+    ShownWindow h(kVariant400);
+    auto yes = [] {
+        QMessageBox box(QMessageBox::Question, "QIRO", "?", QMessageBox::Yes | QMessageBox::No);
+        return box.button(QMessageBox::Yes)->text().remove('&').toStdString();
+    };
+    auto choose = [&](const char* item) {
+        auto* a = h.view->findChild<QAction*>(item);
+        ASSERT_TRUE(a) << item;
+        a->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(h.w().find(item) && static_cast<MenuItem*>(h.w().find(item))->checked);
+    };
+    choose("AngielskiGB");
+    EXPECT_EQ(yes(), "Yes");
+    choose("PolskiPL");
+    EXPECT_EQ(yes(), "Tak");
+    choose("Russian");
+    EXPECT_EQ(yes(), "Да");
+    // Qt has no Greek texts: its English ones, not the Russian ones before.
+    choose("Greek");
+    EXPECT_EQ(yes(), "Yes");
+    choose("PolskiPL");
+    h.view.reset();
+    EXPECT_EQ(yes(), "Yes") << "the closed window left its translation behind";
+}
 
 // The edit being adjusted turns green, and the slider stands just below it.
 TEST(CalibrationView, MarkAndSliderFollowTheEditBeingAdjusted)

@@ -8,7 +8,7 @@ shift || true
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-charts-dev
           libgtest-dev libbenchmark-dev fonts-dejavu-core fonts-tlwg-loma-otf locales dpkg-dev
-          clang-14 libclang-rt-14-dev)
+          qt6-translations-l10n clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

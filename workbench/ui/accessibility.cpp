@@ -3,6 +3,8 @@
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include "ui/instruments.h"
 
@@ -94,7 +96,11 @@ class AccessibleSwitch : public QAccessibleWidget {
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value)
             return sw()->shownText();
-        return QAccessibleWidget::text(t);
+        // A switch without a name of its own is named by its whole text.
+        const QString own = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && (own.isEmpty() || own == widget()->objectName()))
+            return sw()->shownText();
+        return own;
     }
     QAccessible::State state() const override {
         auto s = QAccessibleWidget::state();
@@ -143,6 +149,13 @@ QAccessibleInterface *factory(const QString &className, QObject *object) {
 }
 
 } // namespace
+
+bool tipFullText(QWidget *w, QEvent *e, const QString &full, const QString &shown) {
+    if (e->type() != QEvent::ToolTip || !w->toolTip().isEmpty() || shown == full)
+        return false;
+    QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), full, w);
+    return true;
+}
 
 void installInstrumentAccessibility() {
     static bool done = false;

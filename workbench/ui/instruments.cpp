@@ -1,6 +1,8 @@
 #include "platform/qt_text.h"
 #include "ui/instruments.h"
 
+#include "ui/accessibility.h"
+
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -39,6 +41,42 @@ QString InstrumentWidget::nameText() const {
     return parts.join(' ');
 }
 
+QFont InstrumentWidget::nameFont() const {
+    QFont small = font();
+    small.setPointSizeF(qMax(6.0, font().pointSizeF() - 1));
+    return small;
+}
+
+QString InstrumentWidget::shownNames() const {
+    const QString names = nameText();
+    if (!namesShown_ || names.isEmpty())
+        return {};
+    const QRectF r = rect().adjusted(1, 1, -1, -1);
+    qreal room = width();
+    switch (s_.style) {
+    case Style::HorizontalBar: {
+        // The value stands at the right end of the same line.
+        QFont bold = nameFont();
+        bold.setBold(true);
+        room -= QFontMetricsF(bold).horizontalAdvance(valueText()) + 4;
+        break;
+    }
+    case Style::Meter:
+    case Style::Dial:
+        room = qMin(r.width(), r.height());
+        break;
+    default:
+        break;
+    }
+    return QFontMetricsF(nameFont()).elidedText(names, Qt::ElideRight, qMax<qreal>(0, room));
+}
+
+bool InstrumentWidget::event(QEvent *e) {
+    if (tipFullText(this, e, nameText(), shownNames()))
+        return true;
+    return QWidget::event(e);
+}
+
 QSize InstrumentWidget::sizeHint() const {
     switch (s_.style) {
     case Style::VerticalBar:
@@ -70,15 +108,16 @@ void InstrumentWidget::paintEvent(QPaintEvent *) {
     const double frac = span > 0 ? qBound(0.0, (s_.value - s_.valueFrom) / span, 1.0) : 0.0;
     const QColor fill = toQColor(s_.color);
     p.setPen(palette().color(QPalette::WindowText));
-    QFont small = font();
-    small.setPointSizeF(qMax(6.0, font().pointSizeF() - 1));
+    const QFont small = nameFont();
     p.setFont(small);
-    const QString names = namesShown_ ? nameText() : QString();
+    // Cut at the end where too long, the whole text in the tooltip.
+    const QString names = shownNames();
+    const bool named = namesShown_ && !nameText().isEmpty();
 
     switch (s_.style) {
     case Style::VerticalBar:
     case Style::Thermometer: {
-        const double top = names.isEmpty() ? 6 : 16;
+        const double top = named ? 16 : 6;
         // Narrow bars carry ticks only; wider ones number their scale.
         const bool numbered = r.width() >= 44;
         QRectF track = numbered ? r.adjusted(r.width() * 0.5, top, -r.width() * 0.12, -15)
@@ -96,8 +135,8 @@ void InstrumentWidget::paintEvent(QPaintEvent *) {
                            Qt::AlignRight | Qt::AlignVCenter,
                            scaleText(s_.valueFrom + (s_.valueTo - s_.valueFrom) * i / 4));
         }
-        if (!names.isEmpty())
-            p.drawText(QRectF(r.left(), r.top(), r.width(), 13), Qt::AlignCenter, names);
+        if (named)
+            p.drawText(QRectF(0, r.top(), width(), 13), Qt::AlignCenter, names);
         // The unit stays in the accessible value where the bar is too narrow for it.
         QString shown = valueText();
         if (p.fontMetrics().horizontalAdvance(shown) > r.width())
@@ -135,7 +174,7 @@ void InstrumentWidget::paintEvent(QPaintEvent *) {
         break;
     case Style::Readout: {
         QRectF box = r;
-        if (!names.isEmpty()) {
+        if (named) {
             p.drawText(QRectF(r.left(), r.top(), r.width(), 13), Qt::AlignLeft | Qt::AlignVCenter,
                        names);
             box.setTop(r.top() + 14);
@@ -201,7 +240,7 @@ void InstrumentWidget::paintDial(QPainter &p, const QRectF &r, double frac) {
     p.setBrush(stopped ? Qt::darkGray : QColor(200, 0, 0));
     p.drawEllipse(c, 4, 4);
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(face.adjusted(0, side * 0.55, 0, -side * 0.22), Qt::AlignCenter, nameText());
+    p.drawText(face.adjusted(0, side * 0.55, 0, -side * 0.22), Qt::AlignCenter, shownNames());
     QFont bold = p.font();
     bold.setBold(true);
     p.setFont(bold);
@@ -275,6 +314,20 @@ QString ToggleSwitchWidget::shownText() const {
     return qs(s_.on ? s_.textOn : s_.textOff);
 }
 
+QRectF ToggleSwitchWidget::textRect() const {
+    return QRectF(52, 0, qMax(0, width() - 52), height());
+}
+
+QString ToggleSwitchWidget::drawnText() const {
+    return fontMetrics().elidedText(shownText(), Qt::ElideRight, int(textRect().width()));
+}
+
+bool ToggleSwitchWidget::event(QEvent *e) {
+    if (tipFullText(this, e, shownText(), drawnText()))
+        return true;
+    return QWidget::event(e);
+}
+
 void ToggleSwitchWidget::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -288,8 +341,7 @@ void ToggleSwitchWidget::paintEvent(QPaintEvent *) {
     p.setBrush(Qt::white);
     p.drawEllipse(knob);
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(QRectF(52, 0, width() - 52, height()), Qt::AlignVCenter | Qt::AlignLeft,
-               shownText());
+    p.drawText(textRect(), Qt::AlignVCenter | Qt::AlignLeft, drawnText());
     if (hasFocus()) {
         p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);

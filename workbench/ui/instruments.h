@@ -20,14 +20,18 @@ class InstrumentWidget : public QWidget {
     // The value as shown, with its unit.
     QString valueText() const;
     QString nameText() const;
+    // The names as drawn: cut at the end where the widget is too narrow.
+    QString shownNames() const;
     QSize sizeHint() const override;
     // Bars that show their value only keep their names for assistive technology.
     void setNamesShown(bool shown) { namesShown_ = shown; }
 
   protected:
+    bool event(QEvent *e) override;
     void paintEvent(QPaintEvent *) override;
 
   private:
+    QFont nameFont() const;
     void paintDial(QPainter &p, const QRectF &r, double frac);
     Instrument &s_;
     bool namesShown_ = true;
@@ -100,6 +104,8 @@ class ToggleSwitchWidget : public QWidget {
     explicit ToggleSwitchWidget(ToggleSwitch &state, QWidget *parent = nullptr);
     ToggleSwitch &state() const { return s_; }
     QString shownText() const;
+    // The text as drawn: cut at the end where the widget is too narrow.
+    QString drawnText() const;
     QSize sizeHint() const override { return {150, 28}; }
     void refresh();
 
@@ -107,11 +113,13 @@ class ToggleSwitchWidget : public QWidget {
     void clicked(); // the user's click or key; the switch itself stays as the state says
 
   protected:
+    bool event(QEvent *e) override;
     void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *) override;
     void keyPressEvent(QKeyEvent *) override;
 
   private:
+    QRectF textRect() const;
     ToggleSwitch &s_;
     struct Shown {
         bool on = false;

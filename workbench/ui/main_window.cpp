@@ -29,6 +29,7 @@
 #include "ui/instruments.h"
 #include "ui/map_page.h"
 #include "ui/pages.h"
+#include "ui/qt_translation.h"
 #include "ui/service_page.h"
 #include "ui/wiring.h"
 
@@ -73,6 +74,7 @@ QiroWindow::QiroWindow(TQIRO &q, QWidget *parent)
     setCentralWidget(panel);
 
     buildMenus();
+    followQtLanguage(binder_, w_.JazykMenu);
     // The instrument panel above the pages, disabled on its own while an adaptation runs.
     auto *top = new QWidget(panel);
     auto *topLayout = new QVBoxLayout(top);
@@ -82,7 +84,7 @@ QiroWindow::QiroWindow(TQIRO &q, QWidget *parent)
     InstrumentPanel(factory_, top, topLayout);
     outer->addWidget(top);
 
-    tabs_ = new QTabWidget(panel);
+    tabs_ = factory_.tabControl(panel);
     tabs_->setDocumentMode(true);
     // Every tab stays in view: long captions are shortened, never scrolled.
     tabs_->setUsesScrollButtons(false);

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QSlider>
 
+#include "ui/caption_tabs.h"
 #include "ui/instruments.h"
 #include "ui/setting_spin.h"
 #include "ui/trend_widget.h"
@@ -161,6 +162,10 @@ QWidget *WidgetFactory::labelled(QGridLayout *g, int row, int col, Label &label,
     g->addWidget(l, row, col);
     g->addWidget(f, row, col + 1);
     return f;
+}
+
+QTabWidget *WidgetFactory::tabControl(QWidget *parent) {
+    return makeTabControl(parent, w.variant.width < 900);
 }
 
 QGroupBox *WidgetFactory::panelBox(Panel &p, QWidget *parent, const QString &name) {

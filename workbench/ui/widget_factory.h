@@ -43,6 +43,8 @@ class WidgetFactory {
                       QWidget *parent);
     // A panel drawn as a group box.
     QGroupBox *panelBox(Panel &p, QWidget *parent, const QString &name);
+    // The page control, its captions tighter in the narrow builds.
+    QTabWidget *tabControl(QWidget *parent);
 
     const std::vector<std::pair<Control *, QObject *>> &made() const { return made_; }
 
