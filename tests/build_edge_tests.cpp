@@ -44,7 +44,7 @@ TEST(OldestBuildFirmware, RefusesSecondGenerationUntilAFirstConnectThenAcceptsAn
     for (int attempt = 0; attempt < 2; ++attempt) {
         r.connectTo(5, 9, 11);
         EXPECT_TRUE(r.down()) << "attempt " << attempt;
-        EXPECT_TRUE(r.shown().empty());
+        EXPECT_TRUE(r.told().empty());
     }
     r.connectTo(3, 7, 7);
     ASSERT_FALSE(r.down());
@@ -54,10 +54,10 @@ TEST(OldestBuildFirmware, RefusesSecondGenerationUntilAFirstConnectThenAcceptsAn
         r.deliver(v);
         r.tick();
         EXPECT_FALSE(r.down()) << int(v[4]) << "." << int(v[5]) << "." << int(v[6]);
-        EXPECT_EQ(r.w().StatusBar1.panels[0].text, "QIRO ver. 3.07.07");
+        EXPECT_EQ(r.link().firmwareVersion(), "3.07.07");
         r.link().rozlacz1Click();
     }
-    EXPECT_TRUE(r.shown().empty());
+    EXPECT_TRUE(r.told().empty());
 
     // A restart judges again.
     LinkRig restarted(kVariant105);

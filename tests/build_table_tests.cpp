@@ -312,7 +312,7 @@ const Row kRows[] = {
          EXPECT_FALSE(old.down());
          EXPECT_EQ(old.c().Controller_generation,
                    b.judgesOnce ? Generation::none : Generation::ver_1);
-         EXPECT_EQ(old.w().StatusBar1.panels[0].text, "QIRO ver. 3.07.07");
+         EXPECT_EQ(old.link().firmwareVersion(), "3.07.07");
      }},
     {"M_completion",
      [](const Build& b) {
@@ -569,6 +569,7 @@ struct Param {
     const Build* build;
     const Row* row;
 };
+void PrintTo(const Param& p, std::ostream* os) { *os << p.build->name << " " << p.row->name; }
 
 class BuildTable : public ::testing::TestWithParam<Param> {};
 

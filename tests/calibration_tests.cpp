@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "form/intent.h"
 #include "support/command_rig.h"
 
 namespace qiro::test {
@@ -228,6 +229,27 @@ TEST(Slider, MovingToAnotherEditLeavesOneMark)
     rig.cal().Ch_U_LPG_X_Enter(&rig.w().Ch_U_LPG_4);
     EXPECT_EQ(rig.cal().adjusting(), 3);
     EXPECT_EQ(rig.w().Ch_U_LPG_1.color, kWhite);
+}
+
+// The edit being adjusted is held by the calibration; its green only shows it, so
+// another look of the edits changes nothing the slider does.
+TEST(Slider, TheEditBeingAdjustedSurvivesAColourChange)
+{
+    CalibrationRig rig;
+    Handlers h;
+    rig.q->exposeHandlers(h);
+    auto& w = rig.w();
+    h.dispatch(w.Ch_U_LPG_3, {Gesture::Enter});
+    w.Ch_U_LPG_3.color = kWhite;
+    w.Ch_U_LPG_1.color = kGreen;
+    EXPECT_EQ(rig.cal().adjusting(), 2);
+    h.dispatch(w.Ch_U_LPG_changer, {Gesture::Set, 250});
+    EXPECT_EQ(w.Ch_U_LPG_3.text, "2,5");
+    EXPECT_EQ(w.Ch_U_LPG_1.text, "0,71");
+    h.dispatch(w.Ch_U_LPG_changer, {Gesture::Release});
+    EXPECT_EQ(rig.queued(), (Queue{{0x0D, 0x24, 0x4C, 0x80, 0x8F, 0x00}, {0x31, 0x00}}));
+    EXPECT_EQ(rig.cal().adjusting(), -1);
+    EXPECT_FALSE(rig.anyGreen());
 }
 
 // ---- bad input ---------------------------------------------------------------------

@@ -337,6 +337,7 @@ struct CylinderCase {
     std::uint8_t mask;
     int litLeds;
 };
+void PrintTo(const CylinderCase& c, std::ostream* os) { *os << "item " << c.item; }
 
 class CylinderCount : public ::testing::TestWithParam<CylinderCase> {};
 

@@ -107,6 +107,26 @@ TEST(CommandView, SliderAdjustmentFromFocusToRelease)
     EXPECT_FALSE(slider->isVisibleTo(slider->parentWidget()));
 }
 
+// The slider stands under the edit the calibration is adjusting, not under
+// whichever edit looks marked.
+TEST(CommandView, TheSliderStandsUnderTheEditBeingAdjusted)
+{
+    ConnectedView v;
+    v.view.show();
+    QCoreApplication::processEvents();
+    auto& w = v.w();
+    auto* edit = v.widget<QLineEdit>(w.Ch_U_LPG_3);
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(edit, &in);
+    w.Ch_U_LPG_3.color = Calibration::kWindowColour;
+    w.Ch_U_LPG_1.color = Calibration::kAdjustMark;
+    v.view.sync();
+    auto* slider = v.widget<QSlider>(w.Ch_U_LPG_changer);
+    ASSERT_TRUE(slider->isVisibleTo(slider->parentWidget()));
+    const QPoint under = edit->mapTo(slider->parentWidget(), QPoint(edit->width() / 2, 0));
+    EXPECT_NEAR(slider->x() + slider->width() / 2, under.x(), 1);
+}
+
 TEST(CommandView, OnlyTheUserEntersTheCalibration)
 {
     struct Case {

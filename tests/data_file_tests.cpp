@@ -196,6 +196,26 @@ TEST_F(DataFileMenu, FailedWriteKeepsTheEarlierFileAndShowsThePlatformText) {
     EXPECT_TRUE(w.form.enabled);
 }
 
+// The header takes the firmware version the link judged, whatever the status bar
+// happens to show.
+TEST_F(DataFileMenu, HeaderVersionComesFromTheLinkNotTheStatusBar) {
+    connect(kVer2);
+    w.StatusBar1.panels[0].text = "QIRO ver. 3.07.07";
+    const Bytes block = randomBlock(760, 5);
+    save("own.qir", block);
+    const Bytes file = h.fake.files.files.at("own.qir");
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 23), "QIRO DATA FILE v5.09.11");
+
+    // A file of the connected firmware loads; one of the version the bar shows does not.
+    offerFile("other.qir", *datafile::encode(block, "3.07.07", 3));
+    df.Odczyt1Click();
+    EXPECT_EQ(h.fake.dialogs.shown, std::vector<std::string>{"Data file error"});
+    offerFile("own.qir", file);
+    df.Odczyt1Click();
+    ASSERT_EQ(h.queued().size(), 2u);
+    EXPECT_EQ(h.queued()[0].size(), 1 + kVer2.sent);
+}
+
 TEST_F(DataFileMenu, OldestBuildAlwaysWritesAndExpectsTheOneVersion) {
     CommandRig old(kVariant105);
     old.connect(settingsBlock(3, 7, 7));

@@ -15,6 +15,7 @@ struct LangCase {
     const char* tab1;   // expected caption of the first page, where we know it
     bool emptyRows35And70;
 };
+void PrintTo(const LangCase& c, std::ostream* os) { *os << c.item; }
 
 class LanguageSwitch : public ::testing::TestWithParam<LangCase> {};
 

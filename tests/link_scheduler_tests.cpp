@@ -100,12 +100,12 @@ TEST(LinkScheduler, RetriesRunOutThenTheLinkDrops)
                 ++sends;
             r.deliver(reply(0x55)); // answers, but never echoes 0x1B
         }
-        r.advance(0);
         EXPECT_EQ(sends, k.sends) << k.retries;
-        EXPECT_EQ(r.shown(), std::vector<std::string>{"Time out - Error1"});
+        EXPECT_EQ(r.told(), std::vector<std::string>{"Time out - Error1"});
+        EXPECT_EQ(r.q->drops, std::vector<LinkDrop>{LinkDrop::retriesSpent});
         EXPECT_TRUE(r.down());
         EXPECT_FALSE(r.c().Timer_Count->running());
-        EXPECT_TRUE(r.q->calls.size() == 1 && r.q->calls[0] == "Pokaz_parametry"); // the rest
+        EXPECT_TRUE(r.q->calls.empty()); // no reply without the echo is decoded
     }
 }
 
@@ -192,10 +192,10 @@ TEST(LinkScheduler, DeclaredLengthsNeitherHangNorOverrun)
         r.advance(3000);
         if (k.completes) {
             EXPECT_EQ(r.q->handed.back(), k.chunk);
-            EXPECT_TRUE(r.shown().empty());
+            EXPECT_TRUE(r.told().empty());
         } else {
             EXPECT_TRUE(r.down());
-            EXPECT_EQ(r.shown(), std::vector<std::string>{r.c().text(11)});
+            EXPECT_EQ(r.told(), std::vector<std::string>{r.c().text(11)});
         }
     }
 }
@@ -206,43 +206,12 @@ TEST(LinkScheduler, BadHeadReplyIsReportedAndStillCollected)
     r.connectTo();
     r.tick();
     r.deliver({0x12, 0x00, 0x06, 0x55, 0x00, 0x00});
-    r.advance(0); // the box opens once the receive handler has returned
-    EXPECT_EQ(r.shown(), std::vector<std::string>{"Init Error"});
+    EXPECT_EQ(r.q->messages, (std::vector<LinkMessage>{{"Init Error", false}}));
     EXPECT_EQ(r.link().state(), LinkState::count);
 }
 
-// ---- boxes shown by the receive handler ----------------------------------------
-
-// A reply without its head that still completes (the poll's echo, six bytes).
-const Bytes kHeadlessReply{0x12, 0x00, 0x06, 0x55, 0x00, 0x00};
-
-TEST(LinkBoxes, LinkRunsBeneathAnInitErrorBox)
-{
-    LinkRig r;
-    r.connectTo();
-    r.tick(); // polls
-    r.q->handed.clear();
-    std::vector<Bytes> answers;
-    r.fake.dialogs.holdNext = [&] {
-        // About a second beneath the box: every poll sent is answered.
-        for (int i = 0; i < 4; ++i) {
-            r.tick();
-            if (r.link().state() == LinkState::read_count) {
-                answers.push_back(reply(0x55, 2 + i));
-                r.deliver(answers.back());
-            }
-        }
-    };
-    r.deliver(kHeadlessReply);
-    r.advance(0);
-    r.tick();
-    EXPECT_EQ(r.shown(), std::vector<std::string>{"Init Error"});
-    EXPECT_EQ(answers.size(), 4u);
-    std::vector<Bytes> decoded{kHeadlessReply};
-    decoded.insert(decoded.end(), answers.begin(), answers.end());
-    EXPECT_EQ(r.q->handed, decoded);
-    EXPECT_TRUE(r.link().linkUp());
-}
+// ---- boxes the receive handler asks for ------------------------------------------
+// When the window opens them is in link_window_tests.cpp.
 
 TEST(LinkBoxes, InitErrorComesBeforeTheTimeOutOfTheReplyThatUsesUpTheRetries)
 {
@@ -252,10 +221,10 @@ TEST(LinkBoxes, InitErrorComesBeforeTheTimeOutOfTheReplyThatUsesUpTheRetries)
     for (int send = 1; send <= 4; ++send) {
         r.tick();
         ASSERT_EQ(r.lastFrame(), (Bytes{0xAA, 0x1B, 0x05, 0xCA})) << send;
-        r.deliver(send < 4 ? reply(0x55) : kHeadlessReply);
+        r.deliver(send < 4 ? reply(0x55) : Bytes{0x12, 0x00, 0x06, 0x55, 0x00, 0x00});
     }
-    r.advance(0);
-    EXPECT_EQ(r.shown(), (std::vector<std::string>{"Init Error", "Time out - Error1"}));
+    EXPECT_EQ(r.told(), (std::vector<std::string>{"Init Error", "Time out - Error1"}));
+    EXPECT_EQ(r.q->drops, std::vector<LinkDrop>{LinkDrop::retriesSpent});
     EXPECT_TRUE(r.down());
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "link/firmware.h"
 
@@ -107,14 +108,13 @@ TEST(LinkWrite, LongFramesGoOutInPiecesOfEighty)
 
 // ---- connecting ----------------------------------------------------------------
 
-TEST(LinkConnect, ConnectDisablesTheWindowUntilTheHandshakeIsDecoded)
+TEST(LinkConnect, ConnectHoldsTheWindowUntilTheHandshakeIsDecoded)
 {
     LinkRig r;
     r.w().RPM_LAMBDA1.checked = true;
     r.connect();
     EXPECT_EQ(r.link().state(), LinkState::w_s_0);
-    EXPECT_FALSE(r.w().form.enabled);
-    EXPECT_EQ(r.w().Panel1Gora.color, kGrey);
+    EXPECT_EQ(r.q->session, (std::vector<std::string>{"connecting", "busy on"}));
     EXPECT_FALSE(r.w().RPM_LAMBDA1.checked);
     EXPECT_EQ(r.c().Timer_Count->interval(), 240 | 0x400);
     EXPECT_EQ(r.link().connectAttempts(), 5);
@@ -122,29 +122,28 @@ TEST(LinkConnect, ConnectDisablesTheWindowUntilTheHandshakeIsDecoded)
 
     r.deliver(handshake(5, 9, 11));
     EXPECT_EQ(r.link().state(), LinkState::T_C_start);
+    EXPECT_TRUE(r.q->held());
     r.tick();
     EXPECT_EQ(r.q->calls, std::vector<std::string>{"Pokaz_ustawienia"});
     EXPECT_EQ(r.q->handed[0], handshake(5, 9, 11));
     EXPECT_EQ(r.link().state(), LinkState::count);
-    EXPECT_TRUE(r.w().form.enabled);
-    EXPECT_EQ(r.w().Zaplon_panel.color, kButtonFace);
     EXPECT_EQ(r.c().Timer_Count->interval(), 240);
-    EXPECT_TRUE(r.w().Polacz_switch.on);
-    EXPECT_EQ(r.w().Polacz_switch.textOn, "COM3 - ON");
-    EXPECT_TRUE(r.w().Zapis1.visible && r.w().Zapis1.enabled && r.w().Reset1.visible);
-    EXPECT_TRUE(r.w().rezerwa_led_gora.flashing && r.w().Rezerwa_led_panel.flashing);
+    EXPECT_EQ(r.q->session, (std::vector<std::string>{"connecting", "busy on", "judged 5.09.11",
+                                                      "connected 5.09.11", "busy off"}));
+    EXPECT_FALSE(r.q->held()) << "the connect lets the window go";
+    EXPECT_TRUE(r.told().empty());
 }
 
 TEST(LinkConnect, RecognisedFirmwareSetsGenerationAndStatusText)
 {
-    struct Case { std::uint8_t a, b, c; Generation generation; const char* status; };
-    const Case cases[] = {{3, 7, 7, Generation::ver_1, "QIRO ver. 3.07.07"},
-                          {5, 9, 11, Generation::ver_2, "QIRO ver. 5.09.11"}};
+    struct Case { std::uint8_t a, b, c; Generation generation; const char* version; };
+    const Case cases[] = {{3, 7, 7, Generation::ver_1, "3.07.07"},
+                          {5, 9, 11, Generation::ver_2, "5.09.11"}};
     for (const auto& k : cases) {
         LinkRig r;
         r.connectTo(k.a, k.b, k.c);
         EXPECT_EQ(r.c().Controller_generation, k.generation);
-        EXPECT_EQ(r.w().StatusBar1.panels[0].text, k.status);
+        EXPECT_EQ(r.link().firmwareVersion(), k.version);
         EXPECT_EQ(r.q->generations, std::vector<Generation>{k.generation});
     }
 }
@@ -168,11 +167,12 @@ TEST(LinkConnect, OtherFirmwareDropsTheLinkAndTellsOnlyWhenTheCheckByteMatches)
             r.deliver(k.rest);
         EXPECT_TRUE(r.down()) << k.name;
         EXPECT_EQ(r.c().Controller_generation, Generation::none) << k.name;
-        r.advance(0);
+        EXPECT_FALSE(r.link().firmwareJudged()) << k.name;
+        EXPECT_EQ(r.q->drops, std::vector<LinkDrop>{LinkDrop::firmware}) << k.name;
         const std::vector<std::string> expected =
             k.message ? std::vector<std::string>{r.c().text(137) + " ver. 4.00"}
                       : std::vector<std::string>{};
-        EXPECT_EQ(r.shown(), expected) << k.name;
+        EXPECT_EQ(r.told(), expected) << k.name;
         r.advance(10000);
         EXPECT_EQ(r.fake.port.writes.size(), 1u) << k.name; // nothing more sent
     }
@@ -205,15 +205,18 @@ TEST(LinkConnect, SilentPortGetsFiveHandshakesThenRow11)
         r.advance(3000);
         EXPECT_EQ(r.fake.port.writes.size(), std::size_t(k));
         EXPECT_EQ(r.frames().back(), link::kHandshakeFrame);
-        EXPECT_TRUE(r.shown().empty());
+        EXPECT_TRUE(r.told().empty());
     }
     r.advance(2999);
-    EXPECT_TRUE(r.shown().empty());
+    EXPECT_TRUE(r.told().empty());
     r.advance(1); // 15 s after the connect began
-    EXPECT_EQ(r.shown(), std::vector<std::string>{r.c().text(11)});
+    EXPECT_EQ(r.told(), std::vector<std::string>{r.c().text(11)});
     EXPECT_EQ(r.fake.port.writes.size(), 5u);
     EXPECT_TRUE(r.down());
-    EXPECT_TRUE(r.w().form.enabled);
+    EXPECT_EQ(r.q->drops, std::vector<LinkDrop>{LinkDrop::noController});
+    EXPECT_FALSE(r.q->held());
+    // The sixth connect finds the handshakes used up and drops the link.
+    EXPECT_EQ(std::count(r.q->session.begin(), r.q->session.end(), "connecting"), 6);
     EXPECT_EQ(r.fake.port.clears, 5); // each retry clears the port's error state
 }
 
@@ -233,14 +236,14 @@ TEST(LinkConnect, FirstChunkWithoutHeadConnectsAgainAtOnce)
         EXPECT_EQ(r.link().connectAttempts(), 5 - k.handshakesBefore) << k.handshakesBefore;
         EXPECT_EQ(r.fake.port.opened, k.linkUp) << k.handshakesBefore;
         EXPECT_EQ(r.link().state(), LinkState::w_s_count) << k.handshakesBefore;
-        EXPECT_TRUE(r.shown().empty()) << k.handshakesBefore;
+        EXPECT_TRUE(r.told().empty()) << k.handshakesBefore;
         r.deliver(handshake(3, 7, 7)); // lands behind the stray bytes: never completes
         EXPECT_EQ(r.link().state(), LinkState::w_s_count) << k.handshakesBefore;
         r.advance(2999);
-        EXPECT_TRUE(r.shown().empty()) << k.handshakesBefore;
+        EXPECT_TRUE(r.told().empty()) << k.handshakesBefore;
         r.advance(1);
         if (k.givesUp) {
-            EXPECT_EQ(r.shown(), std::vector<std::string>{r.c().text(11)}) << k.handshakesBefore;
+            EXPECT_EQ(r.told(), std::vector<std::string>{r.c().text(11)}) << k.handshakesBefore;
             EXPECT_EQ(r.fake.port.writes.size(), 5u) << k.handshakesBefore;
             EXPECT_TRUE(r.down()) << k.handshakesBefore;
         } else {
@@ -258,8 +261,8 @@ TEST(LinkConnect, ChatterOnTheLineStillEndsInTheTimeout)
         r.advance(500);
     }
     EXPECT_TRUE(r.down());
-    EXPECT_EQ(r.shown(), std::vector<std::string>{r.c().text(11)});
-    EXPECT_TRUE(r.w().form.enabled);
+    EXPECT_EQ(r.told(), std::vector<std::string>{r.c().text(11)});
+    EXPECT_FALSE(r.q->held());
 }
 
 TEST(LinkConnect, SecondConnectJudgesTheVersionAgain)
@@ -267,11 +270,13 @@ TEST(LinkConnect, SecondConnectJudgesTheVersionAgain)
     LinkRig r;
     r.connectTo(3, 7, 7);
     r.link().rozlacz1Click();
+    EXPECT_EQ(r.link().firmwareVersion(), "3.07.07"); // still known while down
     r.connect();
-    EXPECT_EQ(r.w().StatusBar1.panels[0].text, "QIRO ver.");
+    EXPECT_FALSE(r.link().firmwareJudged());
     EXPECT_EQ(r.c().Controller_generation, Generation::none);
     r.deliver(handshake(5, 9, 11));
     EXPECT_EQ(r.c().Controller_generation, Generation::ver_2);
+    EXPECT_EQ(r.link().firmwareVersion(), "5.09.11");
 }
 
 TEST(LinkConnect, ReconnectWhileConnectedKeepsTheQueue)
@@ -290,32 +295,33 @@ TEST(LinkConnect, ReconnectWhileConnectedKeepsTheQueue)
 
 TEST(LinkConnect, PortFailuresLeaveTheLinkDownAndTheWindowUsable)
 {
-    {
+    struct Case { const char* name; std::function<void(LinkRig&)> fail; const char* text; };
+    const Case cases[] = {
+        {"open", [](LinkRig& r) {
+             r.fake.port.openError = "Access denied";
+             r.connect();
+             EXPECT_TRUE(r.fake.port.writes.empty());
+         }, "COM3: Access denied"},
+        {"write", [](LinkRig& r) {
+             r.connectTo();
+             r.fake.port.writeError = "Write failed";
+             r.tick();
+         }, "COM3: Write failed"},
+        {"device gone", [](LinkRig& r) {
+             r.connectTo();
+             r.link().portFailed("Device gone");
+             r.link().portFailed("Device gone"); // reported once
+         }, "COM3: Device gone"},
+    };
+    for (const auto& k : cases) {
         LinkRig r;
-        r.fake.port.openError = "Access denied";
-        r.connect();
-        EXPECT_EQ(r.shown(), std::vector<std::string>{"COM3: Access denied"});
-        EXPECT_TRUE(r.down());
-        EXPECT_TRUE(r.w().form.enabled);
-        EXPECT_TRUE(r.fake.port.writes.empty());
-        EXPECT_FALSE(r.c().Timer_Czekaj_na_odczyt->running());
-    }
-    {
-        LinkRig r;
-        r.connectTo();
-        r.fake.port.writeError = "Write failed";
-        r.tick();
-        EXPECT_EQ(r.shown(), std::vector<std::string>{"COM3: Write failed"});
-        EXPECT_TRUE(r.down());
-        EXPECT_FALSE(r.c().Timer_Count->running());
-    }
-    {
-        LinkRig r;
-        r.connectTo();
-        r.link().portFailed("Device gone");
-        r.link().portFailed("Device gone"); // reported once
-        EXPECT_EQ(r.shown(), std::vector<std::string>{"COM3: Device gone"});
-        EXPECT_TRUE(r.down());
+        k.fail(r);
+        EXPECT_EQ(r.q->messages, (std::vector<LinkMessage>{{k.text, true}})) << k.name;
+        EXPECT_EQ(r.q->drops, std::vector<LinkDrop>{LinkDrop::port}) << k.name;
+        EXPECT_TRUE(r.down()) << k.name;
+        EXPECT_FALSE(r.q->held()) << k.name;
+        EXPECT_FALSE(r.c().Timer_Count->running() || r.c().Timer_Czekaj_na_odczyt->running())
+            << k.name;
     }
 }
 
@@ -341,7 +347,7 @@ TEST(LinkConnect, BytesWaitingBeforeTheHandshakeAreDiscarded)
         r.tick();
         EXPECT_EQ(r.link().state(), LinkState::count);
         EXPECT_EQ(r.c().Controller_generation, Generation::ver_2);
-        EXPECT_TRUE(r.shown().empty());
+        EXPECT_TRUE(r.told().empty());
     }
 }
 
@@ -355,61 +361,42 @@ TEST(LinkConnect, HandshakeReplyTooShortToJudgeDropsTheLink)
         r.deliver({0xAA, 0x00, 0x06, 0x66, 0x05, 0x09});
         EXPECT_TRUE(r.down());
         r.advance(20000);
-        EXPECT_TRUE(r.shown().empty());
+        EXPECT_TRUE(r.told().empty());
         EXPECT_EQ(r.fake.port.writes.size(), 1u);
     }
 }
 
 // ---- disconnect, switch and port menu ----------------------------------------
 
-TEST(LinkDisconnect, BringsEverythingToRestAndKeepsTheErrorList)
+// What the window shows of a drop is in link_window_tests.cpp.
+TEST(LinkDisconnect, BringsTheLinkToRestAndStoresThePortSettings)
 {
     for (const Variant* v : {&kVariant400, &kVariant301}) {
         LinkRig r(*v);
         r.connectTo();
         r.queue({0x1B, 0x05}, 5, {0x0A, 0x01}, {0x09, 0x20});
-        r.w().Actual_errors_Memo.lines = {" - Voltage error"};
-        r.w().Error_Led.visible = true;
-        for (auto* led : r.w().cylinderLeds) {
-            led->lit = true;
-            led->offColor = Rgb{1, 2, 3};
-        }
-        r.q->generations.clear();
-        r.q->calls.clear();
-        r.q->handed.clear();
+        r.q->session.clear();
         r.c().Current_language = "AngielskiGB";
 
         r.q->link.rozlacz1Click();
 
-        EXPECT_EQ(r.q->generations, std::vector<Generation>{Generation::ver_2});
-        EXPECT_FALSE(r.w().TabSheet10.tabVisible);
-        EXPECT_TRUE(r.w().StatusBar1.panels[1].ownerDrawn);
-        EXPECT_FALSE(r.w().Error_Led.visible);
         EXPECT_TRUE(r.down());
         EXPECT_TRUE(r.link().queue().idle());
         EXPECT_EQ(r.link().retries(), 0);
         EXPECT_EQ(r.link().lastCommand(), -1);
         EXPECT_FALSE(r.c().Timer_Count->running() || r.c().Timer_Czekaj_na_odczyt->running());
-        EXPECT_FALSE(r.w().Polacz_switch.on);
-        ASSERT_EQ(r.q->calls, std::vector<std::string>{"Pokaz_parametry"});
-        EXPECT_EQ(r.q->drops, 1);
-        EXPECT_EQ(r.q->handed[0], Bytes(500, 0));
         EXPECT_TRUE(r.link().received().empty());
-        EXPECT_FALSE(r.w().Odczyt1.visible || r.w().Zapis1.enabled || r.w().Reset1.visible);
-        EXPECT_FALSE(r.w().rezerwa_led_gora.flashing || r.w().rezerwa_led_gora.lit);
-        EXPECT_FALSE(r.w().Rezerwa_led_panel.flashing || r.w().Rezerwa_led_panel.lit);
-        for (int i = 0; i < 8; ++i) {
-            const bool shown = i < v->cylinders;
-            EXPECT_EQ(r.w().cylinderLeds[i]->lit, !shown) << i;
-            EXPECT_EQ(r.w().cylinderLeds[i]->offColor == kGrey, shown) << i;
-        }
+        EXPECT_EQ(r.c().Controller_generation, Generation::none);
+        EXPECT_EQ(r.q->session, (std::vector<std::string>{"dropped", "busy off"}));
+        EXPECT_EQ(r.q->drops, std::vector<LinkDrop>{LinkDrop::user});
+        EXPECT_TRUE(r.told().empty());
+        EXPECT_TRUE(r.q->calls.empty()) << "the window, not the link, zeroes the gauges";
         EXPECT_EQ(r.fake.store.get(kPortKey, "Port"), "COM3");
         EXPECT_EQ(r.fake.store.get(kLangKey, "CurLang"), "AngielskiGB");
-        EXPECT_TRUE(r.w().form.enabled);
-        EXPECT_EQ(r.w().Panel1Gora.color, kButtonFace);
-        EXPECT_EQ(r.w().Actual_errors_Memo.lines, std::vector<std::string>{" - Voltage error"});
-        r.advance(10000);
-        EXPECT_EQ(r.q->calls.size(), 1u); // nothing runs after the drop
+        const auto writes = r.fake.port.writes.size();
+        r.advance(10000); // nothing runs after the drop
+        EXPECT_TRUE(r.q->calls.empty());
+        EXPECT_EQ(r.fake.port.writes.size(), writes);
     }
 }
 
@@ -451,7 +438,7 @@ TEST(LinkPortMenu, ChoosingAPortConnectsThroughIt)
     EXPECT_EQ(r.link().connectAttempts(), 5);
     // Nothing stored yet: the port opens at the link's rate, once.
     EXPECT_EQ(r.fake.port.openRates, (std::vector<int>{7200}));
-    EXPECT_TRUE(r.shown().empty());
+    EXPECT_TRUE(r.told().empty());
 }
 
 // ---- the oldest build ---------------------------------------------------------
@@ -463,13 +450,13 @@ TEST(LinkOldestBuild, JudgesOnlyTheCompleteReplyAndHasNoGenerations)
         r.connect();
         r.deliver(handshake(4, 0, 0, 8));
         EXPECT_TRUE(r.down());
-        EXPECT_TRUE(r.shown().empty());
+        EXPECT_TRUE(r.told().empty());
     }
     LinkRig r(kVariant105);
     r.connectTo(3, 7, 7);
-    EXPECT_EQ(r.w().StatusBar1.panels[0].text, "QIRO ver. 3.07.07");
+    EXPECT_EQ(r.link().firmwareVersion(), "3.07.07");
     EXPECT_EQ(r.c().Controller_generation, Generation::none);
-    EXPECT_TRUE(r.q->generations.empty());
+    EXPECT_EQ(r.q->generations, std::vector<Generation>{Generation::none});
 
     r.queue({0x4D, 0x01}); // framed as it comes; its reply is a live frame here
     r.tick();
@@ -479,9 +466,13 @@ TEST(LinkOldestBuild, JudgesOnlyTheCompleteReplyAndHasNoGenerations)
     EXPECT_EQ(r.q->calls, std::vector<std::string>{"Pokaz_parametry"});
 
     r.link().rozlacz1Click();
-    EXPECT_TRUE(r.q->generations.empty());
-    r.connect(); // the judged version stays shown
-    EXPECT_EQ(r.w().StatusBar1.panels[0].text, "QIRO ver. 3.07.07");
+    r.connect(); // the judged version stays
+    EXPECT_EQ(r.link().firmwareVersion(), "3.07.07");
+    r.deliver(handshake(3, 7, 7));
+    r.tick();
+    EXPECT_EQ(r.q->generations, (std::vector<Generation>{Generation::none, Generation::none}));
+    EXPECT_EQ(std::count(r.q->session.begin(), r.q->session.end(), "connected 3.07.07"), 2);
+    EXPECT_EQ(std::count(r.q->session.begin(), r.q->session.end(), "judged 3.07.07"), 1);
 }
 
 TEST(LinkWiring, WindowRoutesTimersPortAndDisconnect)

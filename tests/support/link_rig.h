@@ -1,6 +1,7 @@
 #pragma once
-// A main window on the faked platform whose decoders only record what the link
-// hands them, with helpers that speak the controller's side of the wire.
+// A main window on the faked platform where everything the link tells the rest of
+// the window (decoded replies, what happened to the session) is only recorded,
+// with helpers that speak the controller's side of the wire.
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,8 @@
 
 namespace qiro::test {
 
-// The window with the concerns behind the link replaced by a record of what the
-// link handed them.
+// The window with the concerns behind the link, and the window's own reaction to
+// the session, replaced by a record of what the link told them.
 struct LinkRecordingWindow : LinkEvents, TQIRO {
     LinkRecordingWindow(const Variant& v, Env& env, const SourceTable& texts)
         : TQIRO(v, env, texts, static_cast<LinkEvents&>(*this))
@@ -24,9 +25,21 @@ struct LinkRecordingWindow : LinkEvents, TQIRO {
     }
     std::vector<std::string> calls;
     std::vector<Bytes> handed; // argument of each decode call
-    std::vector<Generation> generations;
     int saves = 0;
-    int drops = 0;
+    // The session: "connecting", "judged 5.09.11", "connected 5.09.11",
+    // "dropped", "busy on", "busy off", in order.
+    std::vector<std::string> session;
+    std::vector<Generation> generations; // of each finished connect
+    std::vector<LinkDrop> drops;
+    std::vector<LinkMessage> messages;
+    // Whether the last busy event held the window.
+    bool held() const
+    {
+        for (auto it = session.rbegin(); it != session.rend(); ++it)
+            if (it->rfind("busy ", 0) == 0)
+                return *it == "busy on";
+        return false;
+    }
 
     void Pokaz_ustawienia(const Bytes& b) override { record("Pokaz_ustawienia", b); }
     void Odczyt_serwis(const Bytes& b) override { record("Odczyt_serwis", b); }
@@ -35,7 +48,6 @@ struct LinkRecordingWindow : LinkEvents, TQIRO {
         record("Pokaz_parametry", b);
         w.Actual_errors_Memo.lines.clear(); // as the live decode rewrites the list
     }
-    void Ustaw_wersja(Generation g) override { generations.push_back(g); }
     void Zapis1ClickNoSender() override { ++saves; }
     // Marks a rebuilt service write with a trailing 0xEE.
     Bytes completeServiceWrite(const Bytes& raw) override
@@ -49,7 +61,23 @@ struct LinkRecordingWindow : LinkEvents, TQIRO {
         w.RPM_LAMBDA1.checked = false;
         w.RPM_LAMBDA2.checked = false;
     }
-    void linkDropped() override { ++drops; }
+    void connecting() override { session.emplace_back("connecting"); }
+    void firmwareJudged(const std::string& version) override
+    {
+        session.push_back("judged " + version);
+    }
+    void connected(const std::string& version, Generation g) override
+    {
+        session.push_back("connected " + version);
+        generations.push_back(g);
+    }
+    void dropped(LinkDrop reason) override
+    {
+        session.emplace_back("dropped");
+        drops.push_back(reason);
+    }
+    void busy(bool on) override { session.emplace_back(on ? "busy on" : "busy off"); }
+    void message(const LinkMessage& box) override { messages.push_back(box); }
     void record(const char* name, const Bytes& b)
     {
         calls.emplace_back(name);
@@ -70,7 +98,14 @@ struct LinkRig {
     Core& c() { return q->core; }
     Window& w() { return q->w; }
     Link& link() { return q->link; }
-    std::vector<std::string>& shown() { return fake.dialogs.shown; }
+    // The texts of the boxes the link asked for, in order.
+    std::vector<std::string> told() const
+    {
+        std::vector<std::string> out;
+        for (const auto& m : q->messages)
+            out.push_back(m.text);
+        return out;
+    }
 
     void deliver(const Bytes& plain) { fake.port.deliver(scrambled(plain)); }
     void advance(long long ms) { fake.clock.advance(ms); }

@@ -217,9 +217,7 @@ void Adaptation::step12() {
 }
 
 void Adaptation::windowBackToNormal() {
-    w_.Panel1Gora.color = kButtonFace;
-    w_.Zaplon_panel.color = kButtonFace;
-    w_.form.enabled = true;
+    link_.holdWindow(false);
     link_.enterSlowMode();
 }
 

@@ -49,14 +49,6 @@ Edit* Calibration::editOf(Control* c) const
     return nullptr;
 }
 
-int Calibration::adjusting() const
-{
-    for (int i = 0; i < 4; ++i)
-        if (w_.levelVoltages[i]->color == kAdjustMark)
-            return i;
-    return -1;
-}
-
 void Calibration::moveFocus(Control* target)
 {
     focus_.target = target;
@@ -91,6 +83,9 @@ void Calibration::Ch_U_LPG_X_Enter(Control* sender)
         int n = 0;
         while (w_.levelVoltages[n] != e)
             ++n;
+        if (target_ >= 0 && target_ != n)
+            w_.levelVoltages[target_]->color = kWindowColour;
+        target_ = n;
         e->color = kAdjustMark;
         place_.left = dials ? kLeftDials[n] : kLeftWide[n];
         setSlider(int(roundHalfEven(*volts * 100)));
@@ -105,10 +100,9 @@ void Calibration::Ch_U_LPG_X_Enter(Control* sender)
 void Calibration::Ch_U_LPG_changerValueChange()
 {
     const double volts = w_.Ch_U_LPG_changer.value / 100.0;
-    const std::string text = formatGeneral(volts, c_.env.locale.decimalSeparator(), 3);
-    for (auto* e : w_.levelVoltages)
-        if (e->color == kAdjustMark)
-            e->text = text;
+    if (target_ >= 0)
+        w_.levelVoltages[target_]->text =
+            formatGeneral(volts, c_.env.locale.decimalSeparator(), 3);
 }
 
 void Calibration::writePresets()
@@ -164,6 +158,7 @@ void Calibration::Ch_U_LPG_X_Change(Control* sender)
 
 void Calibration::Ch_U_LPG_X_Exit()
 {
+    target_ = -1;
     for (auto* e : w_.levelVoltages)
         e->color = kWindowColour;
     w_.Ch_U_LPG_changer.visible = false;

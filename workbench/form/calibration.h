@@ -26,8 +26,9 @@ class Calibration {
     // Focus leaving Rodz_czuj_LPG or the slider.
     void Ch_U_LPG_X_Exit();
 
-    // The edit being adjusted (green), 0..3, or -1.
-    int adjusting() const;
+    // The edit being adjusted, 0..3, or -1: the one the slider writes into. Its
+    // green background only shows it.
+    int adjusting() const { return target_; }
 
     // Where the program last moved the focus; the view follows each new request.
     struct FocusRequest {
@@ -56,6 +57,7 @@ class Calibration {
     Commands& commands_;
     FocusRequest focus_;
     Place place_;
+    int target_ = -1;
 };
 
 } // namespace qiro

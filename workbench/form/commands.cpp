@@ -275,9 +275,7 @@ void Commands::Reset1Click()
         return;
     w_.Error_Led.visible = false;
     link_.enterSlowMode();
-    w_.Panel1Gora.color = kGrey;
-    w_.Zaplon_panel.color = kGrey;
-    w_.form.enabled = false;
+    link_.holdWindow(true);
     // Decoding the reply (the reset settings) enables the window again.
     queue({kFactoryReset});
 }

@@ -24,9 +24,7 @@ constexpr std::size_t kLargestFile = 1 << 20;
 std::string DataFile::version() const {
     if (!c_.variant().generations)
         return std::string(kOnlyVersion);
-    // Characters 11 to 17 of "QIRO ver. 3.07.07".
-    const auto &t = c_.w.StatusBar1.panels[0].text;
-    return t.size() > 10 ? t.substr(10, datafile::kVersionLength) : std::string{};
+    return link_.firmwareVersion().substr(0, datafile::kVersionLength);
 }
 
 std::size_t DataFile::sendCount() const {
@@ -41,9 +39,7 @@ std::size_t DataFile::sendCount() const {
 
 void DataFile::startTransfer() {
     link_.enterSlowMode();
-    c_.w.Panel1Gora.color = kGrey;
-    c_.w.Zaplon_panel.color = kGrey;
-    c_.w.form.enabled = false;
+    link_.holdWindow(true);
 }
 
 void DataFile::Odczyt1Click() {

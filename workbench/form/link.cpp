@@ -8,36 +8,15 @@
 namespace qiro {
 namespace {
 
-constexpr std::string_view kVersionUnjudged = "QIRO ver.";
 constexpr int kSlowBit = 0x400;
 constexpr int kRate = 7200;
-
-// Status panel 1 keeps its label up to the first ':' and the character after it.
-std::string keepLabel(const std::string& t)
-{
-    const auto colon = t.find(':');
-    if (colon == std::string::npos)
-        return t;
-    std::size_t end = colon + 1;
-    if (end < t.size()) {
-        ++end;
-        while (end < t.size() && (static_cast<unsigned char>(t[end]) & 0xC0) == 0x80)
-            ++end;
-    }
-    return t.substr(0, end);
-}
 
 } // namespace
 
 using link::handshaking;
 using Status = link::ReplyAssembler::Status;
 
-Link::Link(Core& c, LinkEvents& events)
-    : c_(c), events_(events), boxTimer_(c.env.timers.create())
-{
-    boxTimer_->setInterval(0);
-    boxTimer_->setCallback([this] { showPosted(); });
-}
+Link::Link(Core& c, LinkEvents& events) : c_(c), events_(events) {}
 
 bool Link::linkUp() const { return c_.env.port.isOpen() && link::connected(Link_state); }
 
@@ -49,6 +28,7 @@ void Link::reset()
     Last_command = -1;
     Retry_counter = 0;
     Connect_attempts = 5;
+    firmwareVersion_.clear();
 }
 
 // ---- sending ---------------------------------------------------------------
@@ -93,48 +73,15 @@ void Link::Dodaj_rozkaz(int retries, const Bytes& command, link::Slot next,
 
 void Link::timeOut()
 {
-    rozlacz1Click();
+    drop(LinkDrop::retriesSpent);
     message("Time out - Error1");
 }
 
 // ---- boxes -------------------------------------------------------------------
 
-void Link::message(const std::string& text)
-{
-    if (!receiving_) {
-        c_.env.dialogs.message(text);
-        return;
-    }
-    posted_.push_back({false, text});
-    boxTimer_->start();
-}
+void Link::message(const std::string& text) { events_.message({text, false}); }
 
-void Link::error(const std::string& text)
-{
-    if (!receiving_) {
-        c_.env.dialogs.error(text);
-        return;
-    }
-    posted_.push_back({true, text});
-    boxTimer_->start();
-}
-
-void Link::showPosted()
-{
-    boxTimer_->stop();
-    if (showingPosted_)
-        return; // the box open now shows the rest once it closes
-    showingPosted_ = true;
-    while (!posted_.empty()) {
-        const Box box = std::move(posted_.front());
-        posted_.pop_front();
-        if (box.error)
-            c_.env.dialogs.error(box.text);
-        else
-            c_.env.dialogs.message(box.text);
-    }
-    showingPosted_ = false;
-}
+void Link::error(const std::string& text) { events_.message({text, true}); }
 
 // ---- connect and disconnect ------------------------------------------------
 
@@ -143,15 +90,12 @@ void Link::polaczClick(Control* sender) { connect(sender); }
 bool Link::connect(Control* sender)
 {
     auto& w = c_.w;
-    auto& panels = w.StatusBar1.panels;
+    // The oldest build judges the firmware once, at its first successful connect.
     if (c_.variant().generations) {
         c_.Controller_generation = Generation::none;
-        panels[0].text = std::string(kVersionUnjudged);
-        if (panels.size() > 1) {
-            panels[1].text = keepLabel(panels[1].text);
-            panels[1].ownerDrawn = true;
-        }
+        firmwareVersion_.clear();
     }
+    events_.connecting();
     if (!sender) {
         --Connect_attempts;
         c_.env.port.clearError();
@@ -163,7 +107,7 @@ bool Link::connect(Control* sender)
     c_.ComPort1.customBaudRate = kRate;
     Receive_buffer.clear();
     if (Connect_attempts <= 0) {
-        rozlacz1Click();
+        drop(LinkDrop::noController);
         return true;
     }
     const std::string rate = w.szybkosc.text();
@@ -177,9 +121,7 @@ bool Link::connect(Control* sender)
     c_.Timer_Count->stop();
     c_.Timer_Czekaj_na_odczyt->start();
     events_.clearOscilloscopeChannels();
-    w.form.enabled = false;
-    w.Panel1Gora.color = kGrey;
-    w.Zaplon_panel.color = kGrey;
+    events_.busy(true);
     enterSlowMode();
     // Bytes already waiting (the tail of an interrupted reply) are no handshake reply.
     c_.env.port.readAll();
@@ -193,26 +135,17 @@ bool Link::openPort()
         return true;
     if (auto err = c_.env.port.open(c_.ComPort1.customBaudRate)) {
         // Leave the link down and the window usable, then report.
-        rozlacz1Click();
+        drop(LinkDrop::port);
         error(portError(*err));
         return false;
     }
     return true;
 }
 
-void Link::rozlacz1Click()
-{
-    auto& w = c_.w;
-    const bool generations = c_.variant().generations;
-    if (generations) {
-        events_.Ustaw_wersja(Generation::ver_2);
-        w.TabSheet10.tabVisible = false;
-        if (w.StatusBar1.panels.size() > 1)
-            w.StatusBar1.panels[1].ownerDrawn = true;
-    }
-    w.Error_Led.visible = false;
-    const auto keptErrors = w.Actual_errors_Memo.lines;
+void Link::rozlacz1Click() { drop(LinkDrop::user); }
 
+void Link::drop(LinkDrop reason)
+{
     c_.env.port.close();
     Link_state = LinkState::none;
     Last_command = -1;
@@ -221,32 +154,12 @@ void Link::rozlacz1Click()
     Receive_buffer.clear();
     c_.Timer_Czekaj_na_odczyt->stop();
     c_.Timer_Count->stop();
-
-    w.Polacz_switch.on = false;
-
-    events_.Pokaz_parametry(Bytes(500, 0));
+    // The window brings its gauges to rest while the generation is still the one
+    // they were decoded with.
+    events_.dropped(reason);
     c_.Controller_generation = Generation::none;
-
-    w.Error_Led.visible = false;
-    for (auto* m : {&w.Odczyt1, &w.Zapis1, &w.Reset1}) {
-        m->visible = false;
-        m->enabled = false;
-    }
-    for (auto* led : {&w.rezerwa_led_gora, &w.Rezerwa_led_panel}) {
-        led->flashing = false;
-        led->lit = false;
-    }
-    for (int i = 0; i < c_.variant().cylinders && i < 8; ++i) {
-        w.cylinderLeds[i]->offColor = kGrey;
-        w.cylinderLeds[i]->lit = false;
-    }
-
     c_.storeSettings();
-
-    w.form.enabled = true;
-    restoreColours();
-    w.Actual_errors_Memo.lines = keptErrors;
-    events_.linkDropped();
+    holdWindow(false);
 }
 
 void Link::zmien_port_COM(MenuItem* item)
@@ -287,23 +200,12 @@ void Link::Polacz_switchStatusChanged(bool byUser)
 
 void Link::finishConnect()
 {
-    auto& w = c_.w;
     const Bytes block = Receive_buffer.bytes();
     events_.Pokaz_ustawienia(block);
     Receive_buffer.clear();
     Link_state = LinkState::count;
-    w.Polacz_switch.on = true;
-    w.Polacz_switch.textOn = c_.ComPort1.port + " - ON";
-    if (c_.variant().generations && c_.Controller_generation != Generation::none)
-        events_.Ustaw_wersja(c_.Controller_generation);
-    w.rezerwa_led_gora.flashing = true;
-    w.Rezerwa_led_panel.flashing = true;
-    for (auto* m : {&w.Odczyt1, &w.Zapis1, &w.Reset1}) {
-        m->visible = true;
-        m->enabled = true;
-    }
-    restoreColours();
-    w.form.enabled = true;
+    events_.connected(firmwareVersion_, c_.Controller_generation);
+    holdWindow(false);
     leaveSlowMode();
 }
 
@@ -313,7 +215,7 @@ void Link::dropWithError(const std::string& text)
 {
     if (Link_state == LinkState::none && !c_.env.port.isOpen())
         return; // already down and reported
-    rozlacz1Click();
+    drop(LinkDrop::port);
     error(portError(text));
 }
 
@@ -326,11 +228,7 @@ std::string Link::portError(const std::string& text) const
 
 void Link::portFailed(const std::string& text) { dropWithError(text); }
 
-void Link::restoreColours()
-{
-    c_.w.Panel1Gora.color = kButtonFace;
-    c_.w.Zaplon_panel.color = kButtonFace;
-}
+void Link::holdWindow(bool held) { events_.busy(held); }
 
 void Link::enterSlowMode()
 {
@@ -348,12 +246,6 @@ void Link::leaveSlowMode()
 
 void Link::ComPort1RxChar(int)
 {
-    struct Receiving {
-        bool& flag;
-        bool was = flag;
-        ~Receiving() { flag = was; }
-    } receiving{receiving_};
-    receiving_ = true;
     const Bytes raw = c_.env.port.readAll();
     if (raw.empty())
         return; // an event without bytes changes nothing
@@ -393,8 +285,8 @@ void Link::receiveHandshakeStart(const Bytes& chunk)
     // collected and the reply timer gives up with the no-controller message.
     if (chunk[0] != link::kHead && !connect(nullptr))
         return;
-    if (c_.variant().generations && chunk.size() > 6 &&
-        c_.w.StatusBar1.panels[0].text == kVersionUnjudged && !judgeFirmware(chunk, true))
+    if (c_.variant().generations && chunk.size() > 6 && !firmwareJudged() &&
+        !judgeFirmware(chunk, true))
         return;
     Receive_buffer.add(chunk);
     Link_state = LinkState::w_s_count;
@@ -415,8 +307,7 @@ void Link::completeHandshakeIfWhole()
         return;
     }
     c_.Timer_Czekaj_na_odczyt->stop();
-    if (c_.w.StatusBar1.panels[0].text == kVersionUnjudged &&
-        !judgeFirmware(Receive_buffer.bytes(), false))
+    if (!firmwareJudged() && !judgeFirmware(Receive_buffer.bytes(), false))
         return;
     Link_state = LinkState::T_C_start;
     c_.Timer_Count->start();
@@ -429,7 +320,7 @@ bool Link::judgeFirmware(const Bytes& b, bool firstChunk)
 {
     const bool generations = c_.variant().generations;
     if (b.size() < 7) {
-        rozlacz1Click();
+        drop(LinkDrop::firmware);
         return false;
     }
     const std::string version = link::versionText(b[4], b[5], b[6]);
@@ -438,14 +329,15 @@ bool Link::judgeFirmware(const Bytes& b, bool firstChunk)
     if (!known) {
         const bool tell = generations && firstChunk && link::checkByteMatches(b);
         // Down first, so nothing of this link runs beneath the message.
-        rozlacz1Click();
+        drop(LinkDrop::firmware);
         if (tell)
             message(c_.text(rows::NewerVersion) + c_.w.form.caption);
         return false;
     }
     if (generations)
         c_.Controller_generation = generation;
-    c_.w.StatusBar1.panels[0].text = "QIRO ver. " + link::statusVersion(b[4], b[5], b[6], !generations);
+    firmwareVersion_ = link::statusVersion(b[4], b[5], b[6], !generations);
+    events_.firmwareJudged(firmwareVersion_);
     return true;
 }
 
@@ -497,8 +389,7 @@ void Link::Timer_CountTimer()
     const int last = Last_command;
 
     if (idle && counted && (last == link::kReadSettings || last == link::kFactoryReset)) {
-        restoreColours();
-        c_.w.form.enabled = true;
+        holdWindow(false);
         leaveSlowMode();
         const Bytes block = buf;
         events_.Pokaz_ustawienia(block);
@@ -550,14 +441,13 @@ void Link::Timer_CountTimer()
 
 void Link::Timer_Czekaj_na_odczytTimer()
 {
-    c_.w.form.enabled = true;
-    restoreColours();
+    holdWindow(false);
     c_.Timer_Czekaj_na_odczyt->stop();
     if (Connect_attempts > 0 && handshaking(Link_state) && !connect(nullptr))
         return;
     if (Connect_attempts < 1 || !handshaking(Link_state)) {
         if (Link_state != LinkState::none || c_.env.port.isOpen())
-            rozlacz1Click();
+            drop(LinkDrop::noController);
         message(c_.text(rows::NoController));
     }
 }

@@ -12,15 +12,12 @@
 //    retry budget is 5 for a setting, 7 for a map write. The command goes out on the
 //    next tick, never at once. While the link is down commands are dropped, so
 //    offline edits never reach a later controller. linkUp() says whether it is up.
-//  - Decoded replies reach the other concerns through LinkEvents only.
+//  - Decoded replies reach the other concerns through LinkEvents only, and so does
+//    what happened to the session (connecting, judged, connected, dropped, busy, a
+//    box to show): the link paints nothing; the window shows it (LinkWindow).
 //  - A platform failure of the open port goes to portFailed(text): the link drops and
 //    the text is shown.
-//  - Boxes raised while a chunk is handled open only after the receive handler has
-//    returned (a zero-interval timer), in the order raised: a port raises no receive
-//    event while its handler runs, so a box opened inside it would stop the link.
 
-#include <deque>
-#include <memory>
 #include <string>
 
 #include "form/core.h"
@@ -58,6 +55,9 @@ public:
     // Long transfers tick at 1264 ms instead of 240 ms.
     void enterSlowMode();
     void leaveSlowMode();
+    // A long transfer holds the window (grey panels, disabled) until its block is
+    // decoded; the window shows it.
+    void holdWindow(bool held);
 
     // The open port failed (read, write, device gone).
     void portFailed(const std::string& text);
@@ -73,14 +73,20 @@ public:
     int retries() const { return Retry_counter; }
     int lastCommand() const { return Last_command; }
     int connectAttempts() const { return Connect_attempts; }
+    // The firmware version judged from the handshake reply, as the status bar shows
+    // it ("5.09.11"); empty while still to be judged. Every connect judges again,
+    // except in the oldest build, which judges until its first successful connect.
+    const std::string& firmwareVersion() const { return firmwareVersion_; }
+    bool firmwareJudged() const { return !firmwareVersion_.empty(); }
 
 private:
     // False when a platform failure stopped it (already reported).
     bool connect(Control* sender);
     bool openPort();
+    // Down from any state: port closed, queue empty, timers stopped.
+    void drop(LinkDrop reason);
     void dropWithError(const std::string& text);
     std::string portError(const std::string& text) const;
-    void restoreColours();
     bool judgeFirmware(const Bytes& bytes, bool firstChunk);
     void waitForMore();
     void receiveHandshakeStart(const Bytes& chunk);
@@ -91,10 +97,8 @@ private:
     void completeReply();
     void finishConnect();
     void timeOut();
-    // Shown at once, or after the receive handler when raised inside it.
     void message(const std::string& text);
     void error(const std::string& text);
-    void showPosted();
 
     Core& c_;
     LinkEvents& events_;
@@ -105,15 +109,7 @@ private:
     int Retry_counter = 0;
     int Last_command = -1;
     int Connect_attempts = 0;
-
-    struct Box {
-        bool error;
-        std::string text;
-    };
-    std::unique_ptr<Timer> boxTimer_;
-    std::deque<Box> posted_;
-    bool receiving_ = false;
-    bool showingPosted_ = false;
+    std::string firmwareVersion_;
 };
 
 } // namespace qiro

@@ -4,6 +4,7 @@ namespace qiro {
 
 // Every event one concern raises for the others, routed here and nowhere else.
 class TQIRO::Events final : public LinkEvents,
+                            public LinkWindowPeers,
                             public SettingsViewEvents,
                             public LiveViewEvents,
                             public StartupEvents,
@@ -15,14 +16,33 @@ public:
     void Pokaz_ustawienia(const Bytes& block) override { q_.settingsView.Pokaz_ustawienia(block); }
     void Odczyt_serwis(const Bytes& block) override { q_.service.Odczyt_serwis(block); }
     void Pokaz_parametry(const Bytes& frame) override { q_.liveView.Pokaz_parametry(frame); }
-    void Ustaw_wersja(Generation g) override { q_.settingsView.Ustaw_wersja(g); }
     void Zapis1ClickNoSender() override { q_.dataFile.Zapis1Click(nullptr); }
     Bytes completeServiceWrite(const Bytes& raw) override
     {
         return q_.service.completeServiceWrite(raw);
     }
     void clearOscilloscopeChannels() override { q_.oscilloscope.clearLambdaPairs(); }
-    void linkDropped() override { q_.adaptation.linkDropped(); }
+
+    // From the link: the session, which the window shows
+    void connecting() override { q_.linkWindow.connecting(); }
+    void firmwareJudged(const std::string& version) override
+    {
+        q_.linkWindow.firmwareJudged(version);
+    }
+    void connected(const std::string& version, Generation g) override
+    {
+        q_.linkWindow.connected(version, g);
+    }
+    void dropped(LinkDrop reason) override
+    {
+        q_.linkWindow.dropped(reason);
+        q_.adaptation.linkDropped();
+    }
+    void busy(bool on) override { q_.linkWindow.busy(on); }
+    void message(const LinkMessage& box) override { q_.linkWindow.message(box); }
+
+    // From the link window
+    void Ustaw_wersja(Generation g) override { q_.settingsView.Ustaw_wersja(g); }
 
     // From the settings view
     void Rysuj_mape(std::string_view kind) override { q_.mapEditors.Rysuj_mape(kind); }
@@ -63,7 +83,8 @@ TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts, LinkEvents& l
 TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts, LinkEvents* linkEvents,
              LaunchEnv* launch)
     : events_(std::make_unique<Events>(*this)), core(v, env, texts), w(core.w), languages(core),
-      link(core, linkEvents ? *linkEvents : *events_), startup(core, languages, link, *events_),
+      link(core, linkEvents ? *linkEvents : *events_), linkWindow(core, *events_),
+      startup(core, languages, link, *events_),
       settingsView(core, *events_), liveView(core, *events_), commands(core, link, settingsView),
       calibration(core, commands), mapLink(link), mapEditors(core, mapLink),
       launcher(core, v.calculator ? launch : nullptr), oscilloscope(core), curves(core),
@@ -71,7 +92,8 @@ TQIRO::TQIRO(const Variant& v, Env& env, const SourceTable& texts, LinkEvents* l
 {
     core.Timer_Count->setCallback([this] { link.Timer_CountTimer(); });
     core.Timer_Czekaj_na_odczyt->setCallback([this] { link.Timer_Czekaj_na_odczytTimer(); });
-    env.port.setReceiveHandler([this](int count) { link.ComPort1RxChar(count); });
+    env.port.setReceiveHandler(
+        [this](int count) { linkWindow.receive([&] { link.ComPort1RxChar(count); }); });
     mapLink.curveReady_ = [this] { return curves.Curve_ready() == "gotowy"; };
 
     // Design-time texts: the Polish column, then the frame's own captions.

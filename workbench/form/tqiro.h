@@ -13,6 +13,7 @@
 #include "form/launcher.h"
 #include "form/link.h"
 #include "form/link_events.h"
+#include "form/link_window.h"
 #include "form/live_view.h"
 #include "form/map_editors.h"
 #include "form/map_link.h"
@@ -49,6 +50,7 @@ public:
     Window& w;
     Languages languages;
     Link link;
+    LinkWindow linkWindow;
     Startup startup;
     SettingsView settingsView;
     LiveView liveView;

@@ -256,7 +256,8 @@ void QiroWindow::buildPages() {
     for (auto *page : w_.tab_control.pages) {
         QWidget *content = nullptr;
         if (page == &w_.TabSheet1)
-            content = new PanelPetrolPage(factory_);
+            content = new PanelPetrolPage(factory_,
+                                          [this] { return q_.calibration.adjusting(); });
         else if (page == &w_.TabSheet3)
             content = new AdaptationPage(
                 factory_, [this] { act([this] { q_.adaptation.TabSheet3Show(); }); });

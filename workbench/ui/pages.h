@@ -22,7 +22,9 @@ QWidget *cylinderBars(WidgetFactory &f, QWidget *parent);
 
 class PanelPetrolPage : public QScrollArea {
   public:
-    explicit PanelPetrolPage(WidgetFactory &f);
+    // adjusting gives the calibration edit being adjusted (0..3), or -1: the slider
+    // stands under it.
+    PanelPetrolPage(WidgetFactory &f, std::function<int()> adjusting);
 };
 
 class AdaptationPage : public QWidget {

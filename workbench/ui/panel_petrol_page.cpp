@@ -16,7 +16,6 @@
 #include <QStylePainter>
 #include <QVBoxLayout>
 
-#include "form/calibration.h"
 #include "ui/instruments.h"
 #include "ui/pages.h"
 
@@ -61,7 +60,7 @@ QWidget *spinRow(WidgetFactory &f, QGridLayout *g, int row, Label *label, SpinEd
 }
 } // namespace
 
-PanelPetrolPage::PanelPetrolPage(WidgetFactory &f) {
+PanelPetrolPage::PanelPetrolPage(WidgetFactory &f, std::function<int()> adjusting) {
     auto &w = f.w;
     auto *page = new QWidget;
     auto *top = new QHBoxLayout(page);
@@ -304,18 +303,15 @@ PanelPetrolPage::PanelPetrolPage(WidgetFactory &f) {
     auto *adjust = f.make(w.Ch_U_LPG_changer, page);
     adjust->setAccessibleName(QStringLiteral("U [V]"));
     adjust->setFixedSize(22, 64);
-    f.binder.add([&w, adjust, edits, page] {
-        if (!adjust->isVisibleTo(page))
+    f.binder.add([adjusting = std::move(adjusting), adjust, edits, page] {
+        const int n = adjusting();
+        if (!adjust->isVisibleTo(page) || n < 0 || n >= int(edits.size()))
             return;
-        for (int i = 0; i < 4; ++i) {
-            if (w.levelVoltages[i]->color != Calibration::kAdjustMark)
-                continue;
-            QWidget *e = edits[i];
-            const QPoint below = e->mapTo(page, QPoint(e->width() / 2, e->height() + 1));
-            const int top = std::min(below.y(), page->height() - adjust->height());
-            adjust->move(below.x() - adjust->width() / 2, top);
-            adjust->raise();
-        }
+        QWidget *e = edits[std::size_t(n)];
+        const QPoint below = e->mapTo(page, QPoint(e->width() / 2, e->height() + 1));
+        const int top = std::min(below.y(), page->height() - adjust->height());
+        adjust->move(below.x() - adjust->width() / 2, top);
+        adjust->raise();
     });
     QWidget *corr = nullptr;
     if (w.Panel_korekta.present) {
