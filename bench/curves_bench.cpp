@@ -22,6 +22,7 @@
 #include "paint_watch.h"
 #include "form/tqiro.h"
 #include "support/fakes.h"
+#include "support/test_access.h"
 #include "support/texts.h"
 #include "ui/view_host.h"
 
@@ -62,9 +63,9 @@ void BM_CurvesCore(benchmark::State &state) {
     const bool rebuild = state.range(0) != 0;
     test::FakeEnv fake;
     TQIRO q(kVariant400, fake.env, test::shippedTexts());
-    q.startup.FormCreate();
+    q.FormCreate();
     for (int k = 0; k < 126; k += 3)
-        q.curves.feed(live::Frame(curveFrame(k, k)));
+        concerns(q).curves.feed(live::Frame(curveFrame(k, k)));
     std::vector<double> us;
     int i = 0;
     for (auto _ : state) {
@@ -72,7 +73,7 @@ void BM_CurvesCore(benchmark::State &state) {
         ++i;
         QElapsedTimer t;
         t.start();
-        q.curves.feed(live::Frame(f));
+        concerns(q).curves.feed(live::Frame(f));
         const double took = double(t.nsecsElapsed()) * 1e-3;
         us.push_back(took);
         state.SetIterationTime(took * 1e-6);
@@ -93,7 +94,7 @@ void BM_CurvesFrameToPainted(benchmark::State &state) {
     test::FakeEnv fake;
     ViewHost host(kVariant400, fake.env, test::shippedTexts());
     TQIRO &q = host.model();
-    q.startup.FormCreate();
+    q.FormCreate();
     host.show();
     auto *tabs = host.window().findChild<QTabWidget *>(QStringLiteral("tab_control"));
     auto *chart1 = host.window().findChild<QChartView *>(QStringLiteral("Chart1"));
@@ -105,14 +106,14 @@ void BM_CurvesFrameToPainted(benchmark::State &state) {
     }
     const auto &pages = q.w.tab_control.pages;
     const int mapa = int(std::find(pages.begin(), pages.end(), &q.w.TabSheet4) - pages.begin());
-    host.afterCoreEvent([&] { q.w.tab_control.activePage = mapa; });
+    tabs->setCurrentIndex(mapa); // turned as the user turns it
     // The knot chart is laid out once, then the map chart is the page on view.
     inner->setCurrentIndex(2);
     settle(200);
     inner->setCurrentIndex(0);
     for (int k = 0; k < 126; k += 3) {
         const Bytes f = curveFrame(k, k);
-        host.afterCoreEvent([&] { q.liveView.Pokaz_parametry(f); });
+        host.afterCoreEvent([&] { concerns(q).liveView.Pokaz_parametry(f); });
     }
     settle(300);
     PaintWatch watch(chart1->viewport());
@@ -128,7 +129,7 @@ void BM_CurvesFrameToPainted(benchmark::State &state) {
         ++i;
         QElapsedTimer t;
         t.start();
-        host.afterCoreEvent([&] { q.liveView.Pokaz_parametry(f); });
+        host.afterCoreEvent([&] { concerns(q).liveView.Pokaz_parametry(f); });
         while (!watch.painted && t.elapsed() < 1000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const QPixmap knotChart = chart2->grab();

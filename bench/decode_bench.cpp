@@ -10,6 +10,7 @@
 #include "form/tqiro.h"
 #include "support/bytes.h"
 #include "support/fakes.h"
+#include "support/test_access.h"
 #include "support/texts.h"
 #include "ui/main_window.h"
 
@@ -50,9 +51,9 @@ struct Rig {
     explicit Rig(const Variant& v = kVariant400)
         : q(std::make_unique<TQIRO>(v, fake.env, test::shippedTexts()))
     {
-        q->startup.FormCreate();
-        q->core.Controller_generation = Generation::ver_2;
-        q->settingsView.Ustaw_wersja(Generation::ver_2);
+        q->FormCreate();
+        concerns(q).core.Controller_generation = Generation::ver_2;
+        concerns(q).settingsView.Ustaw_wersja(Generation::ver_2);
     }
     test::FakeEnv fake;
     std::unique_ptr<TQIRO> q;
@@ -66,7 +67,7 @@ void BM_LiveDecode(benchmark::State& state)
         frames.push_back(liveFrame(i));
     std::size_t i = 0;
     for (auto _ : state)
-        rig.q->liveView.Pokaz_parametry(frames[i++ % frames.size()]);
+        concerns(rig.q).liveView.Pokaz_parametry(frames[i++ % frames.size()]);
 }
 BENCHMARK(BM_LiveDecode);
 
@@ -75,7 +76,7 @@ void BM_SettingsDecodeWithMap(benchmark::State& state)
     Rig rig;
     const Bytes block = settingsBlock();
     for (auto _ : state)
-        rig.q->settingsView.Pokaz_ustawienia(block);
+        concerns(rig.q).settingsView.Pokaz_ustawienia(block);
 }
 BENCHMARK(BM_SettingsDecodeWithMap);
 
@@ -89,7 +90,7 @@ void BM_LiveDecodeAndView(benchmark::State& state)
         frames.push_back(liveFrame(i));
     std::size_t i = 0;
     for (auto _ : state) {
-        rig.q->liveView.Pokaz_parametry(frames[i++ % frames.size()]);
+        concerns(rig.q).liveView.Pokaz_parametry(frames[i++ % frames.size()]);
         view.sync();
     }
 }
@@ -102,7 +103,7 @@ void BM_SettingsDecodeAndView(benchmark::State& state)
     view.sync();
     const Bytes block = settingsBlock();
     for (auto _ : state) {
-        rig.q->settingsView.Pokaz_ustawienia(block);
+        concerns(rig.q).settingsView.Pokaz_ustawienia(block);
         view.sync();
     }
 }

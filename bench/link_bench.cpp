@@ -86,20 +86,19 @@ void BM_PollPeriod(benchmark::State& state)
         }
         controller.start();
         TQIRO q(kVariant400, rig.env, test::shippedTexts());
-        rig.port.setErrorHandler([&q](const std::string& t) { q.link.portFailed(t); });
 
         double tickCpu = 0;
         long ticks = 0;
-        q.core.Timer_Count->setCallback([&] {
+        concerns(q).core.Timer_Count->setCallback([&] {
             const double t0 = threadCpuSeconds();
-            q.link.Timer_CountTimer();
+            concerns(q).link.Timer_CountTimer();
             tickCpu += threadCpuSeconds() - t0;
             ++ticks;
         });
 
-        q.core.ComPort1.port = "COM9";
+        concerns(q).core.ComPort1.port = "COM9";
         rig.port.setPortName("COM9");
-        q.link.polaczClick(&q.w.polacz);
+        concerns(q).link.polaczClick(&q.w.polacz);
         const std::size_t warmUp = 3;
         if (!waitFor([&] { return controller.receivedCount(kPoll) >= warmUp; }, 30000)) {
             state.SkipWithError("the link did not start polling");
@@ -117,7 +116,7 @@ void BM_PollPeriod(benchmark::State& state)
         const double guiCpu = threadCpuSeconds() - cpu0;
         const long measuredTicks = ticks - ticks0;
         const double measuredTickCpu = tickCpu - tickCpu0;
-        q.link.rozlacz1Click();
+        concerns(q).link.rozlacz1Click();
         controller.stop();
         if (!done || !rig.dialogs.shown.empty()) {
             state.SkipWithError(rig.dialogs.shown.empty() ? "too slow"
@@ -173,20 +172,20 @@ void BM_PollTick(benchmark::State& state)
     test::FakeEnv fake;
     TQIRO q(kVariant400, fake.env, test::shippedTexts());
     const sim::Bytes reply = test::scrambled(sim::defaultLiveFrame());
-    q.core.ComPort1.port = "COM3";
-    q.link.polaczClick(&q.w.polacz);
+    concerns(q).core.ComPort1.port = "COM3";
+    concerns(q).link.polaczClick(&q.w.polacz);
     fake.port.deliver(test::scrambled(test::handshake(3, 7, 7)));
-    q.link.Timer_CountTimer(); // finishes the connect
-    q.link.Timer_CountTimer(); // the first poll
+    concerns(q).link.Timer_CountTimer(); // finishes the connect
+    concerns(q).link.Timer_CountTimer(); // the first poll
     for (auto _ : state) {
         state.PauseTiming();
         fake.port.deliver(reply);
-        if (q.link.state() != LinkState::count) {
+        if (concerns(q).link.state() != LinkState::count) {
             state.SkipWithError("the reply did not complete");
             return;
         }
         state.ResumeTiming();
-        q.link.Timer_CountTimer();
+        concerns(q).link.Timer_CountTimer();
         if (fake.port.writes.empty()) {
             state.SkipWithError("the tick sent nothing");
             return;

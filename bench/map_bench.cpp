@@ -20,6 +20,7 @@
 #include "paint_watch.h"
 #include "support/bytes.h"
 #include "support/fakes.h"
+#include "support/test_access.h"
 #include "support/texts.h"
 #include "ui/view_host.h"
 
@@ -34,11 +35,11 @@ void BM_MapSpinStepToPainted(benchmark::State &state) {
     test::FakeEnv fake;
     ViewHost host(kVariant400, fake.env, test::shippedTexts());
     TQIRO &q = host.model();
-    q.startup.FormCreate();
+    q.FormCreate();
     // Every map point 50, so 200 steps up stay within a byte.
     Bytes block = test::settingsBlock(5, 9, 11);
     std::fill(block.begin() + 66, block.begin() + 312, std::uint8_t(50));
-    host.afterCoreEvent([&] { q.settingsView.Pokaz_ustawienia(block); });
+    host.afterCoreEvent([&] { concerns(q).settingsView.Pokaz_ustawienia(block); });
     host.show();
     auto *tabs = host.window().findChild<QTabWidget *>(QStringLiteral("tab_control"));
     auto *chart = host.window().findChild<QChartView *>(QStringLiteral("Chart1"));

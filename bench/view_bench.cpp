@@ -24,6 +24,7 @@
 #include "platform/qt_platform.h"
 #include "qiro_sim/simulator.h"
 #include "support/fakes.h"
+#include "support/test_access.h"
 #include "support/texts.h"
 #include "ui/instruments.h"
 #include "ui/view_host.h"
@@ -71,9 +72,9 @@ void BM_LiveDecodeToPainted(benchmark::State &state) {
     test::FakeEnv fake;
     ViewHost host(kVariant400, fake.env, test::shippedTexts());
     TQIRO &q = host.model();
-    q.startup.FormCreate();
-    q.core.Controller_generation = Generation::ver_2;
-    q.settingsView.Ustaw_wersja(Generation::ver_2);
+    q.FormCreate();
+    concerns(q).core.Controller_generation = Generation::ver_2;
+    concerns(q).settingsView.Ustaw_wersja(Generation::ver_2);
     host.show();
     auto *dial = host.window().findChild<InstrumentWidget *>("RPM_zegar");
     if (!dial) {
@@ -102,7 +103,7 @@ void BM_LiveDecodeToPainted(benchmark::State &state) {
         const Bytes frame = liveFrame(i++);
         QElapsedTimer t;
         t.start();
-        host.afterCoreEvent([&] { q.liveView.Pokaz_parametry(frame); });
+        host.afterCoreEvent([&] { concerns(q).liveView.Pokaz_parametry(frame); });
         while (!watch.painted && t.elapsed() < 1000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double took = double(t.nsecsElapsed()) * 1e-6;
@@ -162,14 +163,12 @@ void BM_IdleCpu(benchmark::State &state) {
         }
         ViewHost host(kVariant400, rig.env, test::shippedTexts());
         TQIRO &q = host.model();
-        rig.port.setErrorHandler(
-            [&](const std::string &t) { host.afterCoreEvent([&] { q.link.portFailed(t); }); });
-        q.startup.FormCreate();
+        q.FormCreate();
         host.show();
         if (polling) {
-            q.core.ComPort1.port = "COM9";
+            concerns(q).core.ComPort1.port = "COM9";
             rig.port.setPortName("COM9");
-            host.afterCoreEvent([&] { q.link.polaczClick(&q.w.polacz); });
+            host.afterCoreEvent([&] { concerns(q).link.polaczClick(&q.w.polacz); });
             QElapsedTimer t;
             t.start();
             while (controller.receivedCount(0x55) < 3 && t.elapsed() < 30000)
@@ -185,7 +184,7 @@ void BM_IdleCpu(benchmark::State &state) {
         state.SetIterationTime(10);
         state.counters["gui_cpu_percent"] = share;
         if (polling) {
-            host.afterCoreEvent([&] { q.link.rozlacz1Click(); });
+            host.afterCoreEvent([&] { concerns(q).link.rozlacz1Click(); });
             controller.stop();
         }
     }

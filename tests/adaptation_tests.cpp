@@ -61,22 +61,22 @@ struct AdaptRig {
 
     AdaptRig() {
         q = std::make_unique<TQIRO>(kVariant400, env, shippedTexts());
-        q->core.ComPort1.port = "COM3";
+        concerns(q).core.ComPort1.port = "COM3";
         fake.port.name = "COM3";
         // Every step is recorded as it leaves the queue.
-        q->core.Adaptacja_Timer->setCallback([this] {
-            const int step = q->core.Adaptation_step;
-            q->adaptation.Adaptacja_TimerTimer();
+        concerns(q).core.Adaptacja_Timer->setCallback([this] {
+            const int step = concerns(q).core.Adaptation_step;
+            concerns(q).adaptation.Adaptacja_TimerTimer();
             steps.push_back({step, fake.clock.now - startedAt, queued(),
                              w().Adaptacja_progres.position, w().Adaptacja_info.caption});
         });
-        q->link.polaczClick(&w().polacz);
+        concerns(q).link.polaczClick(&w().polacz);
         fake.port.deliver(scrambled(settingsBlock(5, 9, 11)));
         run(3000);
     }
     Window &w() { return q->w; }
-    Core &core() { return q->core; }
-    Adaptation &adaptation() { return q->adaptation; }
+    Core &core() { return concerns(q).core; }
+    Adaptation &adaptation() { return concerns(q).adaptation; }
 
     void start() {
         startedAt = fake.clock.now;
@@ -114,7 +114,7 @@ struct AdaptRig {
     }
     std::vector<Bytes> queued() {
         std::vector<Bytes> out;
-        const auto &queue = q->link.queue();
+        const auto &queue = concerns(q).link.queue();
         const Bytes &pending = queue.pending();
         if (pending.size() >= 2)
             out.emplace_back(pending.begin() + 1, pending.end() - 1);
@@ -352,7 +352,7 @@ TEST(AdaptationLinkDrop, EndsTheRunAsStopWithoutSendingAndSaysSo) {
         rig.run(300000);
         SCOPED_TRACE(c.what);
         EXPECT_TRUE(rig.idle());
-        EXPECT_EQ(rig.q->link.state(), LinkState::none);
+        EXPECT_EQ(concerns(rig.q).link.state(), LinkState::none);
         EXPECT_EQ(rig.w().Adaptacja_info.caption, rig.text(20) + "\r\n" + rig.text(11));
         EXPECT_TRUE(rig.w().form.enabled);
         for (const auto &s : rig.steps)

@@ -88,7 +88,7 @@ TEST(AdaptationPage, StartAndStopReachTheRunAndTheWindowShowsItsRunningState) {
     EXPECT_EQ(p.core().Adaptation_step, -1);
     EXPECT_TRUE(start->isEnabled());
 
-    p.view.act([&] { p.q->liveView.Pokaz_parametry(engineFrame()); });
+    p.view.act([&] { concerns(p.q).liveView.Pokaz_parametry(engineFrame()); });
     QTest::mouseClick(start, Qt::LeftButton);
     ASSERT_EQ(p.core().Adaptation_step, 0);
     auto *panel = p.view.findChild<QWidget *>(QStringLiteral("Panel1Gora"));
@@ -107,7 +107,7 @@ TEST(AdaptationPage, StartAndStopReachTheRunAndTheWindowShowsItsRunningState) {
     p.clickTab(w.TabSheet1);
     EXPECT_EQ(p.tabs()->currentIndex(), p.pageIndex(w.TabSheet3));
 
-    p.view.act([&] { p.q->adaptation.Adaptacja_TimerTimer(); });
+    p.view.act([&] { concerns(p.q).adaptation.Adaptacja_TimerTimer(); });
     EXPECT_EQ(bar->value(), 7);
     p.settle();
 
@@ -159,7 +159,7 @@ TEST(OscilloscopePage, ARadioPicksThePairAndTheTraceShowsItsNamesAndTops) {
     EXPECT_TRUE(trend->refresh());
 
     // A connect unchecks the lambda pairs: the view shows none checked.
-    p.view.act([&] { p.q->oscilloscope.clearLambdaPairs(); });
+    p.view.act([&] { concerns(p.q).oscilloscope.clearLambdaPairs(); });
     for (auto *r : w.oscilloscopeChannel.members)
         EXPECT_FALSE(p.widget<QRadioButton>(*r)->isChecked()) << r->name();
     EXPECT_EQ(trend->channelText(1), QStringLiteral("LAMBDA2 [V]"));
@@ -179,7 +179,7 @@ void feedCurves(PageView &p) {
         f[38] = std::uint8_t(20 + k), f[40] = std::uint8_t(21 + k), f[41] = std::uint8_t(22 + k);
         f[42] = std::uint8_t(15 + k), f[44] = std::uint8_t(16 + k), f[46] = std::uint8_t(17 + k);
         f[47] = 3;
-        p.view.act([&] { p.q->liveView.Pokaz_parametry(f); });
+        p.view.act([&] { concerns(p.q).liveView.Pokaz_parametry(f); });
     }
 }
 
@@ -190,7 +190,7 @@ TEST(CurvesOnTheMapCharts, ARebuildShowsOnBothChartsAndOnlyTheMarkerMovesBetween
     auto *petrol = seriesOf(p.view, "Chart1", 5);
     ASSERT_TRUE(marker && gas && petrol);
     feedCurves(p);
-    const auto &model = p.q->curves.Chart1;
+    const auto &model = concerns(p.q).curves.Chart1;
     ASSERT_FALSE(model.Wykres_Petrol.empty());
     ASSERT_EQ(petrol->count(), int(model.Wykres_Petrol.size()));
     ASSERT_EQ(gas->count(), int(model.Wykres_Gaz.size()));
@@ -207,7 +207,7 @@ TEST(CurvesOnTheMapCharts, ARebuildShowsOnBothChartsAndOnlyTheMarkerMovesBetween
     int curveRedraws = 0, markerRedraws = 0;
     QObject::connect(petrol, &QXYSeries::pointsReplaced, [&] { ++curveRedraws; });
     QObject::connect(marker, &QXYSeries::pointsReplaced, [&] { ++markerRedraws; });
-    p.view.act([&] { p.q->liveView.Pokaz_parametry(engineFrame(10)); });
+    p.view.act([&] { concerns(p.q).liveView.Pokaz_parametry(engineFrame(10)); });
     EXPECT_EQ(curveRedraws, 0);
     EXPECT_EQ(markerRedraws, 1);
     p.view.sync();
@@ -220,7 +220,7 @@ TEST(CurvesOnTheMapCharts, TheOldestBuildDrawsOnItsOneChart) {
     feedCurves(p);
     auto *petrol = seriesOf(p.view, "Chart1", 5);
     ASSERT_TRUE(petrol);
-    EXPECT_EQ(petrol->count(), int(p.q->curves.Chart1.Wykres_Petrol.size()));
+    EXPECT_EQ(petrol->count(), int(concerns(p.q).curves.Chart1.Wykres_Petrol.size()));
     EXPECT_GT(petrol->count(), 0);
 }
 

@@ -18,7 +18,7 @@ TEST(SharedLanguage, GreekStoredByAnotherBuildStaysUntouchedIn301)
 {
     CommandRig rig(kVariant301);
     rig.fake.store.values[MemoryStore::id(kLangKey, "CurLang")] = "Greek";
-    rig.q->startup.FormCreate();
+    rig.q->FormCreate();
     auto& w = rig.w();
     EXPECT_EQ(w.Jazyk.caption, "Język");
     EXPECT_EQ(w.PortCOM.caption, "Porty");
@@ -32,7 +32,7 @@ TEST(SharedLanguage, GreekStoredByAnotherBuildStaysUntouchedIn301)
     rig.core().ComPort1.port = "COM3";
     rig.connect();
     rig.fake.store.values.clear();
-    rig.q->link.rozlacz1Click();
+    concerns(rig.q).link.rozlacz1Click();
     EXPECT_EQ(rig.fake.store.get(kLangKey, "CurLang"), "Greek");
     EXPECT_EQ(rig.core().Current_language, "Greek");
 }
@@ -91,7 +91,7 @@ TEST(CorrectionsCommand, CarriesTheBuildsCorrections)
 Bytes saveThroughMenu(CommandRig& r, const std::string& name, const Bytes& block)
 {
     r.fake.dialogs.fileNames.push_back(name);
-    r.q->dataFile.Zapis1Click(&r.w().Zapis1);
+    concerns(r.q).dataFile.Zapis1Click(&r.w().Zapis1);
     r.tick();
     r.fake.port.deliver(scrambled(block));
     r.tick();
@@ -117,7 +117,7 @@ TEST(SharedDataFile, SavedByTheOldestBuildLoadsInTheNewestWithA377Controller)
     now.connect(settingsBlock(3, 7, 7));
     now.fake.files.files["old.qir"] = file;
     now.fake.dialogs.fileNames.push_back("old.qir");
-    now.q->dataFile.Odczyt1Click();
+    concerns(now.q).dataFile.Odczyt1Click();
     EXPECT_TRUE(now.fake.dialogs.shown.empty());
     const auto q = now.queued();
     ASSERT_EQ(q.size(), 2u);
@@ -138,7 +138,7 @@ TEST(SharedDataFile, FileOfA5911ControllerIsRefusedByTheOldestBuild)
     old.connect(settingsBlock(3, 7, 7));
     old.fake.files.files["new.qir"] = file;
     old.fake.dialogs.fileNames.push_back("new.qir");
-    old.q->dataFile.Odczyt1Click();
+    concerns(old.q).dataFile.Odczyt1Click();
     EXPECT_EQ(old.fake.dialogs.shown, std::vector<std::string>{"Data file error"});
     EXPECT_TRUE(old.queued().empty());
     EXPECT_TRUE(old.w().form.enabled);

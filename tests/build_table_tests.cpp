@@ -139,7 +139,7 @@ struct Started : WindowHarness {
     explicit Started(const Build& b, std::vector<std::string> ports = {}) : WindowHarness(*b.v)
     {
         fake.ports.list = std::move(ports);
-        q->startup.FormCreate();
+        q->FormCreate();
     }
 };
 
@@ -148,7 +148,7 @@ struct Started : WindowHarness {
 struct Connected : CommandRig {
     explicit Connected(const Build& b, Bytes block = {}) : CommandRig(*b.v)
     {
-        q->startup.FormCreate();
+        q->FormCreate();
         core().ComPort1.port = "COM3";
         fake.port.name = "COM3";
         connect(block.empty() ? ownBlock(b) : block);
@@ -168,27 +168,11 @@ int countPresent(T* const (&controls)[8])
     return n;
 }
 
-// Live frames walking the curve samples once round, of the given curve kind.
-std::vector<Bytes> curveFrames(int kind)
-{
-    std::vector<Bytes> out;
-    for (int k = 0; k < 256; k += 3) {
-        Bytes f = liveFrame();
-        f[36] = std::uint8_t(k);
-        for (int i = 37; i <= 46; ++i)
-            f[i] = std::uint8_t(k / 4 + i);
-        f[47] = std::uint8_t(kind);
-        f[6] = 45;
-        out.push_back(f);
-    }
-    return out;
-}
-
 // Saves through the menu: the controller answers the read-back with `block`.
 Bytes saveFile(CommandRig& r, const Bytes& block)
 {
     r.fake.dialogs.fileNames.push_back("saved");
-    r.q->dataFile.Zapis1Click(&r.w().Zapis1);
+    concerns(r.q).dataFile.Zapis1Click(&r.w().Zapis1);
     r.tick();
     r.fake.port.deliver(scrambled(block));
     r.tick();
@@ -209,8 +193,8 @@ Bytes markedBlock(std::uint8_t a, std::uint8_t b, std::uint8_t c)
 // commands sent until the queue ran dry.
 std::vector<Bytes> connectAndSettle(CommandRig& r, const Bytes& block)
 {
-    r.q->startup.FormCreate();
-    r.q->link.polaczClick(&r.w().polacz);
+    r.q->FormCreate();
+    concerns(r.q).link.polaczClick(&r.w().polacz);
     r.fake.port.deliver(scrambled(block));
     r.tick();
     return r.settle();
@@ -235,9 +219,9 @@ const Row kRows[] = {
      [](const Build& b) {
          WindowHarness h(*b.v);
          h.fake.screen.w = 800;
-         h.q->startup.FormCreate();
+         h.q->FormCreate();
          h.w().form.left = 40;
-         h.q->startup.FormPaint();
+         h.q->FormPaint();
          EXPECT_EQ(h.w().form.pinned, b.smallScreen);
          EXPECT_EQ(h.w().form.left, b.smallScreen ? 3 : 40);
          EXPECT_EQ(h.fake.taskbar.hides, b.smallScreen ? 1 : 0);
@@ -276,7 +260,7 @@ const Row kRows[] = {
          auto& w = h.w();
          for (Label* l : {&w.QIRO_Linl_label, &w.QIRO_Linl_new_label, &w.Label23, &w.Label45})
              if (l->present)
-                 h.q->startup.QIRO_Linl_labelClick(l);
+                 concerns(h.q).startup.QIRO_Linl_labelClick(l);
          ASSERT_EQ(int(h.fake.shell.opened.size()), b.infoLinks);
          for (const auto& target : h.fake.shell.opened)
              EXPECT_FALSE(target.empty());
@@ -343,7 +327,7 @@ const Row kRows[] = {
          Bytes f = liveFrame();
          for (int n = 0; n < 6; ++n)
              f[6 + n] = std::uint8_t(10 * (n + 1));
-         h.q->liveView.Pokaz_parametry(f);
+         concerns(h.q).liveView.Pokaz_parametry(f);
          EXPECT_DOUBLE_EQ(w.Skala_PB_time.value, w.Skala_PB_time1.value);
          EXPECT_NE(w.Skala_PB_time.value, w.Skala_PB_time2.value);
      }},
@@ -352,7 +336,7 @@ const Row kRows[] = {
          Started h(b);
          Bytes f = liveFrame();
          f[20] = 100;
-         h.q->liveView.Pokaz_parametry(f);
+         concerns(h.q).liveView.Pokaz_parametry(f);
          EXPECT_NEAR(h.w().Skala_LPG_time.value, 100 * b.gasWeight, 1e-6);
          EXPECT_EQ(h.w().Skala_LPG_time1.present, b.secondGasBar);
          if (b.secondGasBar) {
@@ -441,7 +425,7 @@ const Row kRows[] = {
      [](const Build& b) {
          Started h(b);
          auto& w = h.w();
-         EXPECT_EQ(h.q->mapEditors.fullEditor(), b.fullMapEditors);
+         EXPECT_EQ(concerns(h.q).mapEditors.fullEditor(), b.fullMapEditors);
          EXPECT_EQ(w.PageControl1.present, b.fullMapEditors);
          EXPECT_EQ(w.MAPGrid.present, b.fullMapEditors);
          EXPECT_TRUE(w.Chart1.present);
@@ -451,14 +435,14 @@ const Row kRows[] = {
          Bytes block = Connected::ownBlock(b);
          block[34] |= settings::kFlagPetrolMapLocked;
          Connected h(b, block);
-         h.q->mapEditors.TabSheet4Show();
+         concerns(h.q).mapEditors.TabSheet4Show();
          EXPECT_EQ(h.fake.dialogs.asked.size(), b.lockQuestions ? 1u : 0u) << "unlock";
          EXPECT_EQ(h.queued().size(), b.lockQuestions ? 1u : 0u);
          h.settle();
          // Once a petrol curve is drawn, leaving the page offers the lock again.
          for (const Bytes& f : curveFrames(3))
-             h.q->liveView.Pokaz_parametry(f);
-         h.q->mapEditors.TabSheet4Hide();
+             concerns(h.q).liveView.Pokaz_parametry(f);
+         concerns(h.q).mapEditors.TabSheet4Hide();
          EXPECT_EQ(h.fake.dialogs.asked.size(), b.lockQuestions ? 2u : 0u) << "lock";
          EXPECT_EQ(h.queued().size(), b.lockQuestions ? 1u : 0u);
      }},
@@ -466,8 +450,8 @@ const Row kRows[] = {
      [](const Build& b) {
          Started h(b);
          for (const Bytes& f : curveFrames(3))
-             h.q->liveView.Pokaz_parametry(f);
-         const auto& c = h.q->curves;
+             concerns(h.q).liveView.Pokaz_parametry(f);
+         const auto& c = concerns(h.q).curves;
          EXPECT_FALSE(c.Chart1.Wykres_Gaz.empty());
          EXPECT_EQ(c.Chart2.Wykres_Gaz.empty(), !b.knotCurves);
          EXPECT_EQ(c.Chart2.Wskaznik.empty(), !b.knotCurves);
@@ -489,7 +473,7 @@ const Row kRows[] = {
          Connected h(b, settingsBlock(3, 7, 7));
          for (const auto& c : cases) {
              SCOPED_TRACE(int(c.a));
-             h.q->link.rozlacz1Click();
+             concerns(h.q).link.rozlacz1Click();
              h.connect(settingsBlock(c.a, c.b, c.c));
              h.fake.files.files.clear();
              const Bytes file = saveFile(h, markedBlock(c.a, c.b, c.c));
@@ -509,13 +493,13 @@ const Row kRows[] = {
          Connected h(b, settingsBlock(3, 7, 7));
          for (const auto& c : cases) {
              SCOPED_TRACE(int(c.a));
-             h.q->link.rozlacz1Click();
+             concerns(h.q).link.rozlacz1Click();
              h.connect(settingsBlock(c.a, c.b, c.c));
              const Bytes block = markedBlock(c.a, c.b, c.c);
              const std::string version = b.judgesOnce || c.a == 3 ? "3.07.07" : "5.09.11";
              h.fake.files.files["f.qir"] = *datafile::encode(block, version, 11);
              h.fake.dialogs.fileNames.push_back("f.qir");
-             h.q->dataFile.Odczyt1Click();
+             concerns(h.q).dataFile.Odczyt1Click();
              const auto q = h.queued();
              ASSERT_EQ(q.size(), 2u);
              ASSERT_EQ(q[0].size(), 1 + c.sent);
@@ -527,20 +511,20 @@ const Row kRows[] = {
      [](const Build& b) {
          CommandRig r(*b.v);
          const auto sent = connectAndSettle(r, Connected::ownBlock(b));
-         ASSERT_TRUE(r.q->link.linkUp());
+         ASSERT_TRUE(concerns(r.q).link.linkUp());
          auto& w = r.w();
          bool serwis = false;
          for (auto* t : w.tab_control.pages)
              serwis |= t->caption == "Serwis" && t->tabVisible;
          EXPECT_EQ(serwis, b.completesM);
          EXPECT_EQ(w.Czas_gazu_Edit.present, b.completesM);
-         EXPECT_EQ(r.q->service.Kept_service_fields.has_value(), b.completesM);
+         EXPECT_EQ(concerns(r.q).service.Kept_service_fields.has_value(), b.completesM);
          // The connect stamps the block with an 'M'; the page reads it with 'N'.
          int stamps = 0;
          for (const Bytes& c : sent)
              stamps += c.at(0) == 'M';
          EXPECT_EQ(stamps, b.completesM ? 1 : 0);
-         r.q->service.przelicznikChange();
+         concerns(r.q).service.przelicznikChange();
          const std::vector<Bytes> read =
              b.completesM ? std::vector<Bytes>{{'N', 0}} : std::vector<Bytes>{};
          EXPECT_EQ(r.queued(), read);
@@ -553,7 +537,7 @@ const Row kRows[] = {
          w.TempWoda.value = 80;
          w.Error_Led.visible = false;
          const double before = w.Data_Ostatnia_Pick.value;
-         h.q->adaptation.Button_startClick(&w.Button_start);
+         concerns(h.q).adaptation.Button_startClick(&w.Button_start);
          EXPECT_TRUE(h.core().Adaptacja_Timer->running());
          int stamps = 0;
          for (const Bytes& c : h.queued())

@@ -84,7 +84,7 @@ TEST_P(SensorType, WritesItsPresetsAndSendsThemWithItsCode)
             expected.push_back(sep(t, decimal));
         EXPECT_EQ(rig.edits(), expected) << "separator " << decimal;
         EXPECT_EQ(rig.queued(), (Queue{p.calibration, {0x31, 0x00}})) << "separator " << decimal;
-        EXPECT_EQ(rig.q->link.retries(), 4);
+        EXPECT_EQ(concerns(rig.q).link.retries(), 4);
         EXPECT_EQ(rig.cal().focusRequest().target, &rig.w().U_zbiornika);
         EXPECT_FALSE(rig.w().Ch_U_LPG_changer.visible);
         EXPECT_TRUE(rig.fake.dialogs.shown.empty());
@@ -297,7 +297,7 @@ TEST(BadInput, EnteringAnEditThatIsNoNumberOrNoVoltageBeginsNothing)
 TEST(CalibrationOffline, QueuesNothingWithoutAController)
 {
     CalibrationRig rig;
-    rig.q->link.rozlacz1Click();
+    concerns(rig.q).link.rozlacz1Click();
     rig.adjust(1, 200);
     rig.chooseType(1);
     EXPECT_TRUE(rig.queued().empty());
@@ -310,7 +310,7 @@ TEST(CalibrationDecode, SettingsDecodeWritesTheEditsAndTheBoxQuietly)
     Bytes block = settingsBlock(5, 9, 11);
     block[26] = 76;
     block[29] = 1;
-    rig.q->settingsView.Pokaz_ustawienia(block);
+    concerns(rig.q).settingsView.Pokaz_ustawienia(block);
     EXPECT_EQ(rig.w().Ch_U_LPG_2.text, "1,49") << "1.50 V sent comes back as 1.49 V";
     EXPECT_EQ(rig.w().Rodz_czuj_LPG.itemIndex, 2);
     EXPECT_TRUE(rig.queued().empty());

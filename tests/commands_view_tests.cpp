@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "support/command_rig.h"
+#include "ui/instruments.h"
 #include "ui/main_window.h"
 
 namespace qiro::test {
@@ -43,7 +44,7 @@ TEST(CommandView, UserChangesQueueAndProgrammaticOnesDoNot)
     // The settings decode writes the widgets through the binder: nothing queued.
     Bytes block = settingsBlock(5, 9, 11);
     block[34] = 0x0A, block[36] = 150, block[45] = 0, block[43] = 0;
-    v.q->settingsView.Pokaz_ustawienia(block);
+    concerns(v.q).settingsView.Pokaz_ustawienia(block);
     v.view.sync();
     EXPECT_EQ(v.widget<QComboBox>(w.Sel_Typ_silnika)->currentIndex(), 1);
     EXPECT_DOUBLE_EQ(v.widget<QDoubleSpinBox>(w.P_pracy_changer)->value(), 1.5);
@@ -67,6 +68,27 @@ TEST(CommandView, UserChangesQueueAndProgrammaticOnesDoNot)
     v.widget<QPushButton>(w.Button2)->click();
     EXPECT_EQ(v.queued(), (std::vector<Bytes>{{0x10, 0x00}}));
     EXPECT_TRUE(w.Register_errors_memo.text().empty());
+}
+
+// The fuel switch shows the fuel the controller reports: a click asks for the
+// other one and changes nothing shown; an LED click meanwhile goes with the
+// fuel the engine still runs on.
+TEST(CommandView, AFuelSwitchClickAsksForTheOtherFuel)
+{
+    ConnectedView v;
+    auto& w = v.w();
+    v.runEngineOn(true);
+    v.view.show();
+    v.view.sync();
+    auto* fuel = v.widget<ToggleSwitchWidget>(w.paliwo_Switch);
+    ASSERT_TRUE(fuel->isEnabled());
+    QTest::mouseClick(fuel, Qt::LeftButton);
+    EXPECT_EQ(v.queued(), (std::vector<Bytes>{{0x03, 0x02, 0x0F}}));
+    EXPECT_EQ(fuel->shownText(), "LPG");
+    v.settle();
+
+    QTest::mouseClick(v.widget<LedWidget>(w.Cyl_1_led), Qt::LeftButton);
+    EXPECT_EQ(v.queued(), (std::vector<Bytes>{{0x03, 0x03, 0x0D}}));
 }
 
 TEST(CommandView, SpinEditsTakeNoTypedTextAndStepByTheirStep)
@@ -209,7 +231,7 @@ TEST(CommandView, SwitchOverDelayStepsFromItsHalfSecond)
     block[561] = 0, block[42] = 5;
     {
         ConnectedView v;
-        v.q->settingsView.Pokaz_ustawienia(block);
+        concerns(v.q).settingsView.Pokaz_ustawienia(block);
         v.view.sync();
         auto* spin = v.widget<QDoubleSpinBox>(v.w().T_przel_to_LPG);
         ASSERT_TRUE(spin);
@@ -224,7 +246,7 @@ TEST(CommandView, SwitchOverDelayStepsFromItsHalfSecond)
     }
     for (const Variant* variant : {&kVariant301, &kVariant303}) {
         ConnectedView v(*variant);
-        v.q->settingsView.Pokaz_ustawienia(block);
+        concerns(v.q).settingsView.Pokaz_ustawienia(block);
         v.view.sync();
         auto* dial = v.widget<QDial>(v.w().T_przel_to_LPG);
         ASSERT_TRUE(dial);

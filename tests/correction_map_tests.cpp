@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
 #include "codec/correction_map.h"
 
 namespace qiro::test {
@@ -21,12 +25,53 @@ int v(const CorrectionMap &m, int i) {
     return m[std::size_t(i - 1)].value;
 }
 
+// Reference for num / den rounded halves to even: the nearest of a few
+// candidates around the estimate, compared by exact cross-multiplication.
+int nearestRatio(long long num, long long den) {
+    const long long guess = (long long)std::floor(double(num) / double(den));
+    long long best = guess - 2;
+    for (long long k = guess - 1; k <= guess + 2; ++k) {
+        const long long dk = std::llabs(num - k * den), db = std::llabs(num - best * den);
+        if (dk < db || (dk == db && k % 2 == 0))
+            best = k;
+    }
+    return int(best);
+}
+
 TEST(CorrectionMapRounding, HalvesGoToTheEvenNeighbour) {
     const std::pair<double, int> cases[] = {{76.5, 76},  {115.5, 116}, {0.5, 0}, {1.5, 2},
                                             {-0.5, 0},   {-1.5, -2},   {2.4, 2}, {2.6, 3},
                                             {-0.377, 0}, {244.87, 245}};
     for (auto [x, want] : cases)
         EXPECT_EQ(roundEven(x), want) << x;
+}
+
+TEST(CorrectionMapRounding, ExactRatiosByHand) {
+    struct Case {
+        long long num, den;
+        int want;
+    };
+    const Case cases[] = {
+        // -59 over 58 points at offset 29: exactly -29.5.
+        {-59 * 29, 58, -30}, {59 * 29, 58, 30}, {-57 * 29, 58, -28}, {255 * 122, 245, 127},
+        {-255 * 3, 6, -128}, {255, 2, 128},     {1, 2, 0},           {3, 2, 2},
+        {5, 2, 2},           {-1, 2, 0},        {-3, 2, -2},         {7, 3, 2},
+        {8, 3, 3},           {-8, 3, -3},       {0, 7, 0},           {7, -2, -4},
+        {-7, -2, 4},         {23, 46, 0},       {69, 46, 2},         {-69, 46, -2},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(roundDiv(c.num, c.den), c.want) << c.num << " / " << c.den;
+}
+
+TEST(CorrectionMapRounding, EveryFlankStepMatchesTheExactRatio) {
+    // Every difference a byte allows, over every span and offset of a flank.
+    int wrong = 0;
+    for (int diff = -255; diff <= 255; ++diff)
+        for (int span = 1; span <= 245; ++span)
+            for (int off = 1; off < span; ++off)
+                if (roundDiv(diff * off, span) != nearestRatio(diff * off, span) && ++wrong < 5)
+                    ADD_FAILURE() << diff << " x " << off << " / " << span;
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(CorrectionMapWrite, MapBytesThenTheFixedTail) {
@@ -158,10 +203,59 @@ TEST(CorrectionMapSpin, TentFromAnchorsToTheEvenMiddle) {
     EXPECT_EQ(v(m, 191), vB);
     EXPECT_EQ(v(m, 116), vm);
     for (int j = 41; j <= 115; ++j)
-        EXPECT_EQ(v(m, j), roundEven(double(vm - vA) / 76 * (j - 40)) + vA) << j;
+        EXPECT_EQ(v(m, j), nearestRatio((vm - vA) * (j - 40), 76) + vA) << j;
     for (int j = 117; j <= 190; ++j)
-        EXPECT_EQ(v(m, j), vB - roundEven(double(vm - vB) / -76 * (191 - j))) << j;
+        EXPECT_EQ(v(m, j), vB - nearestRatio((vm - vB) * (191 - j), -76)) << j;
     EXPECT_EQ(v(m, 39), (39 * 37) % 200);
+}
+
+TEST(CorrectionMapSpin, TentHalvesRoundToEven) {
+    // A = 10, B = 126, middle 68: a difference of -59 over 58 points gives
+    // exactly -29.5 at the middle of each flank, which rounds to -30.
+    auto m = flatMap(100);
+    m[67].value = 42;
+    ASSERT_EQ(spinPoint(21), 10);
+    ASSERT_EQ(spinPoint(329), 126);
+    ASSERT_TRUE(spinStep(m, {21, 329}, -1));
+    EXPECT_EQ(v(m, 68), 41);
+    EXPECT_EQ(v(m, 39), 70);
+    EXPECT_EQ(v(m, 97), 70);
+}
+
+// (A + B) / 2 with a half going to the even neighbour.
+int middle(int A, int B) {
+    const int half = (A + B) / 2;
+    return (A + B) % 2 == 0 || half % 2 == 0 ? half : half + 1;
+}
+
+TEST(CorrectionMapSpin, EveryTentLiesOnItsExactFlanks) {
+    // Every pair of anchors the paint box can give, on an uneven map.
+    std::map<int, int> pixelOf; // spin point -> first pixel giving it
+    for (int px = 651; px >= 1; --px)
+        pixelOf[spinPoint(px)] = px;
+    unsigned seed = 7;
+    for (const auto &[A, sA] : pixelOf)
+        for (const auto &[B, sB] : pixelOf) {
+            if (B <= A)
+                continue;
+            auto m = flatMap(0);
+            for (auto &p : m)
+                p.value = int((seed = seed * 1103515245u + 12345u) >> 16) % 255;
+            const auto before = m;
+            ASSERT_TRUE(spinStep(m, {sA, sB}, +1));
+            const int mid = middle(A, B);
+            const int vA = v(before, A), vB = v(before, B), vm = v(before, mid) + 1;
+            for (int j = 1; j <= kPoints; ++j) {
+                int want = v(before, j);
+                if (j == mid)
+                    want = vm;
+                else if (j > A && j < mid)
+                    want = vA + nearestRatio((vm - vA) * (j - A), mid - A);
+                else if (j > mid && j < B)
+                    want = vB - nearestRatio((vm - vB) * (B - j), A - mid);
+                ASSERT_EQ(v(m, j), want) << "A " << A << " B " << B << " j " << j;
+            }
+        }
 }
 
 TEST(CorrectionMapSpin, LeftRampFromTheFirstPoint) {

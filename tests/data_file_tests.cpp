@@ -51,7 +51,7 @@ Bytes sentOnNextTick(CommandRig &r) {
 struct DataFileMenu : ::testing::Test {
     CommandRig h;
     Window &w = h.w();
-    DataFile &df = h.q->dataFile;
+    DataFile &df = concerns(h.q).dataFile;
 
     void connect(const Firmware &f) { h.connect(settingsBlock(f.a, f.b, f.c)); }
     void offerFile(const std::string &name, const Bytes &content) {
@@ -75,7 +75,7 @@ TEST_F(DataFileMenu, LoadSendsTheSettingsPartForEachGeneration) {
         const Bytes block = randomBlock(760, f.a);
         r.fake.files.files["a.qir"] = *datafile::encode(block, f.version, 17);
         r.fake.dialogs.fileNames.push_back("a.qir");
-        r.q->dataFile.Odczyt1Click();
+        concerns(r.q).dataFile.Odczyt1Click();
         EXPECT_EQ(r.fake.dialogs.fileFilters.back(), "*.qir  data file|*.qir");
         const auto q = r.queued();
         ASSERT_EQ(q.size(), 2u);
@@ -153,7 +153,7 @@ TEST_F(DataFileMenu, SaveWritesTheReadBackAndLoadsToTheSameBlock) {
     EXPECT_EQ(h.fake.dialogs.fileFilters.back(), "*.qir data file|*.qir");
     EXPECT_FALSE(w.form.enabled);
     // 'f' 00 now, nothing next, the marker after.
-    const auto &q = h.q->link.queue();
+    const auto &q = concerns(h.q).link.queue();
     EXPECT_EQ(q.pending(), (Bytes{0xAA, 0x66, 0x00, 0x10}));
     EXPECT_TRUE(q.next().empty());
     EXPECT_TRUE(q.afterNext().isZapis());
@@ -180,7 +180,7 @@ TEST_F(DataFileMenu, CancelledSaveAndDisconnectBetweenTheStepsLeaveNoFile) {
     h.fake.dialogs.fileNames.push_back("gone");
     df.Zapis1Click(&w.Zapis1);
     h.tick();
-    h.q->link.rozlacz1Click();
+    concerns(h.q).link.rozlacz1Click();
     h.fake.clock.advance(10000);
     EXPECT_TRUE(h.fake.files.files.empty());
     EXPECT_TRUE(w.form.enabled);
@@ -221,7 +221,7 @@ TEST_F(DataFileMenu, OldestBuildAlwaysWritesAndExpectsTheOneVersion) {
     old.connect(settingsBlock(3, 7, 7));
     const Bytes block = randomBlock(760, 4);
     old.fake.dialogs.fileNames.push_back("old");
-    old.q->dataFile.Zapis1Click(&old.w().Zapis1);
+    concerns(old.q).dataFile.Zapis1Click(&old.w().Zapis1);
     old.tick();
     old.fake.port.deliver(scrambled(block));
     old.tick();
@@ -238,10 +238,10 @@ TEST_F(DataFileMenu, OldestBuildAlwaysWritesAndExpectsTheOneVersion) {
     // A 5.9.11 file is refused by the oldest build; its own loads send 540 bytes.
     old.fake.files.files["new.qir"] = *datafile::encode(block, "5.09.11", 3);
     old.fake.dialogs.fileNames.push_back("new.qir");
-    old.q->dataFile.Odczyt1Click();
+    concerns(old.q).dataFile.Odczyt1Click();
     EXPECT_EQ(old.fake.dialogs.shown.back(), "Data file error");
     old.fake.dialogs.fileNames.push_back("old.qir");
-    old.q->dataFile.Odczyt1Click();
+    concerns(old.q).dataFile.Odczyt1Click();
     ASSERT_FALSE(old.queued().empty());
     EXPECT_EQ(old.queued()[0].size(), 541u);
 }

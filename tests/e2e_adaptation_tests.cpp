@@ -36,30 +36,28 @@ TEST_F(AdaptationOnPty, StartSendsTheFirstStepAndStopReachesTheController) {
     sim.setLiveByte(48, 0xFF); // no errors
     startConnect();
     ASSERT_TRUE(waitFor([&] {
-        return q->link.linkUp() && q->w.form.enabled && q->w.RPM_Edit.value >= 1 &&
+        return concerns(q).link.linkUp() && q->w.form.enabled && q->w.RPM_Edit.value >= 1 &&
                q->w.TempWoda.value >= 50 && !q->w.Error_Led.visible;
     }));
-    ASSERT_TRUE(waitFor([&] {
-        return q->link.queue().idle();
-    }));
+    ASSERT_TRUE(waitFor([&] { return concerns(q).link.queue().idle(); }));
     sim.clearReceived();
 
     char mask[8];
-    std::snprintf(mask, sizeof mask, "%02X", q->commands.injectorMask());
-    q->adaptation.Button_startClick(&q->w.Button_start);
-    ASSERT_EQ(q->core.Adaptation_step, 0);
+    std::snprintf(mask, sizeof mask, "%02X", concerns(q).commands.injectorMask());
+    concerns(q).adaptation.Button_startClick(&q->w.Button_start);
+    ASSERT_EQ(concerns(q).core.Adaptation_step, 0);
     // The service write records the start's date first.
     ASSERT_TRUE(waitFor([&] { return sentCommands().size() >= 3; }));
     const auto sent = sentCommands();
     EXPECT_EQ(sent[0].substr(0, 3), "'M'");
     EXPECT_EQ(std::vector<std::string>(sent.begin() + 1, sent.end()),
               (std::vector<std::string>{"'%'", std::string("0x03 02 ") + mask}));
-    EXPECT_EQ(q->core.Adaptation_step, 1);
+    EXPECT_EQ(concerns(q).core.Adaptation_step, 1);
 
-    q->adaptation.Button_stopClick(&q->w.Button_stop);
+    concerns(q).adaptation.Button_stopClick(&q->w.Button_stop);
     ASSERT_TRUE(waitFor([&] { return sentCommands().size() >= 4; }));
     EXPECT_EQ(sentCommands().back(), "0x05 00");
-    EXPECT_EQ(q->core.Adaptation_step, -1);
+    EXPECT_EQ(concerns(q).core.Adaptation_step, -1);
     EXPECT_TRUE(q->w.Button_start.enabled);
     EXPECT_TRUE(q->w.Panel1Gora.enabled);
     EXPECT_TRUE(dialogs.shown.empty());

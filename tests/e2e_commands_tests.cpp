@@ -33,7 +33,7 @@ class CommandsOnPty : public PtyRig {
     {
         sim.setFirmware(fw);
         startConnect();
-        ASSERT_TRUE(waitFor([&] { return q->link.linkUp() && q->w.form.enabled; }));
+        ASSERT_TRUE(waitFor([&] { return concerns(q).link.linkUp() && q->w.form.enabled; }));
         // The queue has run dry and polling goes on.
         const std::size_t polls = sim.receivedCount(kPoll);
         ASSERT_TRUE(waitFor([&] { return sim.receivedCount(kPoll) >= polls + 2; }));
@@ -50,8 +50,8 @@ class CommandsOnPty : public PtyRig {
             return out;
         };
         EXPECT_TRUE(waitFor([&] { return settingFrames().size() >= n; }));
-        EXPECT_TRUE(waitFor([&] { return q->link.queue().idle(); }));
-        EXPECT_EQ(q->link.retries(), 0) << "acknowledged by its echo";
+        EXPECT_TRUE(waitFor([&] { return concerns(q).link.queue().idle(); }));
+        EXPECT_EQ(concerns(q).link.retries(), 0) << "acknowledged by its echo";
         EXPECT_TRUE(dialogs.shown.empty());
         return settingFrames();
     }
@@ -61,7 +61,7 @@ TEST_F(CommandsOnPty, WorkingPressureReachesTheControllerAndIsKept)
 {
     connect();
     q->w.P_pracy_changer.setValue(1.25);
-    q->commands.P_pracy_changerAValueChanged();
+    concerns(q).commands.P_pracy_changerAValueChanged();
     EXPECT_EQ(delivered(1), std::vector<std::string>{"'+' 7D"});
     EXPECT_EQ(sim.settings()[36], 0x7D);
 }
@@ -70,7 +70,7 @@ TEST_F(CommandsOnPty, InjectorTypeGoesOutAsThreeCommandsInOrder)
 {
     connect();
     q->w.Sel_Typ_wtrysku.itemIndex = 1; // "Valtek/Rail 2 Ohm"
-    q->commands.Sel_Typ_wtryskuChange();
+    concerns(q).commands.Sel_Typ_wtryskuChange();
     EXPECT_EQ(delivered(3), (std::vector<std::string>{"0x0E 09", "'$' 06", "'0' 23"}));
     EXPECT_EQ(sim.settings()[45], 9);
 }
@@ -79,7 +79,7 @@ TEST_F(CommandsOnPty, SwitchOverDelayFollowsTheControllersGeneration)
 {
     connect(Firmware{5, 9, 11});
     q->w.T_przel_to_LPG.setValue(150);
-    q->commands.T_przel_to_LPGAValueChanged();
+    concerns(q).commands.T_przel_to_LPGAValueChanged();
     EXPECT_EQ(delivered(1), std::vector<std::string>{"'\"' 01 2C"});
     EXPECT_EQ(sim.settings()[561], 0x01);
     EXPECT_EQ(sim.settings()[42], 0x2C);
@@ -89,10 +89,10 @@ TEST_F(CommandsOnPty, SensorTypeChoiceSendsTheCalibrationBetweenItsMarks)
 {
     connect();
     auto& w = q->w;
-    q->calibration.Ch_U_LPG_X_Enter(&w.Rodz_czuj_LPG);
+    concerns(q).calibration.Ch_U_LPG_X_Enter(&w.Rodz_czuj_LPG);
     ASSERT_EQ(delivered(1), std::vector<std::string>{"'1' 01"});
     w.Rodz_czuj_LPG.itemIndex = 2; // "0-50 kOhm"
-    q->calibration.Ch_U_LPG_X_Change(&w.Rodz_czuj_LPG);
+    concerns(q).calibration.Ch_U_LPG_X_Change(&w.Rodz_czuj_LPG);
     EXPECT_EQ(delivered(3), (std::vector<std::string>{"'1' 01", "0x0D 2E 66 9E D1 01", "'1' 00"}));
 }
 
@@ -105,10 +105,10 @@ namespace {
 TEST_F(CommandsOnPty, AChartEditReachesTheControllerAndReadsBack)
 {
     connect();
-    auto& map = q->core.Correction_map;
+    auto& map = concerns(q).core.Correction_map;
     const Bytes start = sim.settings();
     const Bytes before(start.begin() + 66, start.begin() + 312);
-    q->mapEditors.AbSpinButton1UpClick(); // no selection: every point one up
+    concerns(q).mapEditors.AbSpinButton1UpClick(); // no selection: every point one up
     const auto frames = delivered(2);
     ASSERT_EQ(frames.size(), 2u);
     std::vector<sim::ReceivedFrame> sent;
@@ -131,7 +131,7 @@ TEST_F(CommandsOnPty, AChartEditReachesTheControllerAndReadsBack)
     // Read the block again: the decode reloads the map from the controller.
     for (auto& p : map)
         p.value = 0;
-    q->link.Dodaj_rozkaz(5, {0x66, 0x01});
+    concerns(q).link.Dodaj_rozkaz(5, {0x66, 0x01});
     ASSERT_TRUE(waitFor([&] { return map[0].value == before[0] + 1; }));
     for (std::size_t i = 0; i < 246; ++i)
         EXPECT_EQ(map[i].value, before[i] + 1) << i;

@@ -12,6 +12,7 @@
 #include "form/tqiro.h"
 #include "platform/launch_platform.h"
 #include "support/fakes.h"
+#include "support/test_access.h"
 #include "support/texts.h"
 
 namespace qiro::test {
@@ -59,9 +60,9 @@ TEST(KelmEndToEnd, TheStartedCalculatorShowsTheLanguagesTexts) {
     LaunchEnv launch{files, names, starter, image};
     FakeEnv fake;
     TQIRO q(kVariant400, fake.env, shippedTexts(), &launch);
-    q.languages.Check_jazyk(&q.w.Russian);
+    concerns(q).languages.Check_jazyk(&q.w.Russian);
 
-    q.launcher.Dobor_Kelm_BitBtnClick();
+    concerns(q).launcher.Dobor_Kelm_BitBtnClick();
     EXPECT_TRUE(fake.dialogs.shown.empty());
     const QString texts = waitForFile(dump);
     ASSERT_FALSE(texts.isEmpty()) << "the calculator wrote no texts";
@@ -85,7 +86,7 @@ TEST(KelmEndToEnd, TheStartedCalculatorShowsTheLanguagesTexts) {
     QFile::remove(dump);
     QDeadlineTimer deadline(60000);
     while (!QFile::exists(dump) && !deadline.hasExpired()) {
-        q.launcher.Dobor_Kelm_BitBtnClick();
+        concerns(q).launcher.Dobor_Kelm_BitBtnClick();
         QThread::msleep(20);
     }
     EXPECT_TRUE(QFile::exists(dump));

@@ -131,7 +131,7 @@ class LinkOnPty : public PtyRig {
 protected:
     LinkOnPty() : PtyRig(3) {}
     void connect() { startConnect(); }
-    bool down() const { return q->link.state() == LinkState::none && !port.isOpen(); }
+    bool down() const { return concerns(q).link.state() == LinkState::none && !port.isOpen(); }
     bool shown(const std::string& text) const
     {
         const auto& s = dialogs.shown;
@@ -148,8 +148,8 @@ protected:
     // tail would be taken for the command's reply.
     void queue(const Bytes& cmd)
     {
-        ASSERT_TRUE(waitFor([&] { return q->link.state() == LinkState::count; }));
-        q->link.Dodaj_rozkaz(5, cmd);
+        ASSERT_TRUE(waitFor([&] { return concerns(q).link.state() == LinkState::count; }));
+        concerns(q).link.Dodaj_rozkaz(5, cmd);
     }
 };
 
@@ -169,7 +169,7 @@ TEST_P(LinkRecognises, FirmwareThenPollsAndSendsAQueuedCommand)
     sim.setFirmware(c.fw);
     connectAndPoll();
     EXPECT_EQ(w().StatusBar1.panels[0].text, c.status);
-    EXPECT_EQ(q->core.Controller_generation, c.generation);
+    EXPECT_EQ(concerns(q).core.Controller_generation, c.generation);
     EXPECT_TRUE(w().Polacz_switch.on);
     EXPECT_EQ(sim.receivedCount(kHandshake), 1u);
 
@@ -182,8 +182,8 @@ TEST_P(LinkRecognises, FirmwareThenPollsAndSendsAQueuedCommand)
 
     queue({kCylinders, 0x02});
     ASSERT_TRUE(waitFor([&] { return sim.receivedCount(kCylinders) == 1; }));
-    ASSERT_TRUE(waitFor([&] { return q->link.queue().pending().empty(); }));
-    EXPECT_EQ(q->link.retries(), 0);
+    ASSERT_TRUE(waitFor([&] { return concerns(q).link.queue().pending().empty(); }));
+    EXPECT_EQ(concerns(q).link.retries(), 0);
     EXPECT_TRUE(polls(2)) << "polling goes on after the echo";
     EXPECT_EQ(sim.receivedCount(kCylinders), 1u) << "an echoed command is not sent again";
     const auto got = sim.received();
@@ -205,7 +205,7 @@ TEST_F(LinkOnPty, SilentControllerGetsFiveHandshakesThenNoControllerMessage)
     sim.setFault(Fault::Silent);
     connect();
     ASSERT_TRUE(waitFor([&] { return !dialogs.shown.empty(); }, 40000));
-    EXPECT_EQ(dialogs.shown, std::vector<std::string>{q->core.text(kRowNoController)});
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{concerns(q).core.text(kRowNoController)});
     EXPECT_EQ(sim.receivedCount(kHandshake), 5u);
     EXPECT_TRUE(down());
     EXPECT_TRUE(w().form.enabled);
@@ -249,7 +249,7 @@ TEST_F(LinkOnPty, SplitRepliesStillComplete)
     connectAndPoll();
     EXPECT_EQ(w().StatusBar1.panels[0].text, "QIRO ver. 5.09.11");
     queue({kCylinders, 0x01});
-    ASSERT_TRUE(waitFor([&] { return q->link.queue().pending().empty(); }));
+    ASSERT_TRUE(waitFor([&] { return concerns(q).link.queue().pending().empty(); }));
     EXPECT_EQ(sim.receivedCount(kCylinders), 1u);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front();
 }
@@ -259,7 +259,7 @@ TEST_F(LinkOnPty, OverlongReplyNeverCompletesAndDropsTheLink)
     connectAndPoll();
     sim.setFault(Fault::Overlong, 1);
     ASSERT_TRUE(waitFor([&] { return !dialogs.shown.empty(); }));
-    EXPECT_EQ(dialogs.shown, std::vector<std::string>{q->core.text(kRowNoController)});
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{concerns(q).core.text(kRowNoController)});
     EXPECT_TRUE(down());
     EXPECT_TRUE(w().form.enabled);
 }
@@ -270,8 +270,8 @@ TEST_F(LinkOnPty, WithheldEchoResendsUntilAcknowledged)
     sim.setFault(Fault::NoEcho, 2);
     queue({kCylinders, 0x03});
     ASSERT_TRUE(waitFor([&] { return sim.receivedCount(kCylinders) == 3; }));
-    ASSERT_TRUE(waitFor([&] { return q->link.queue().pending().empty(); }));
-    EXPECT_EQ(q->link.retries(), 0);
+    ASSERT_TRUE(waitFor([&] { return concerns(q).link.queue().pending().empty(); }));
+    EXPECT_EQ(concerns(q).link.retries(), 0);
     EXPECT_TRUE(polls(1));
     EXPECT_EQ(sim.receivedCount(kCylinders), 3u);
     EXPECT_TRUE(dialogs.shown.empty());
@@ -309,8 +309,8 @@ TEST_P(LinkNewerFirmware, DropsTheLinkAndTellsOnlyWhenTheCheckByteMatches)
     }));
     QCoreApplication::processEvents(); // a box posted by mistake would open now
     if (GetParam().message)
-        EXPECT_EQ(dialogs.shown,
-                  std::vector<std::string>{q->core.text(kRowNewerVersion) + w().form.caption});
+        EXPECT_EQ(dialogs.shown, std::vector<std::string>{concerns(q).core.text(kRowNewerVersion) +
+                                                          w().form.caption});
     else
         EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(w().StatusBar1.panels[0].text, "QIRO ver.");

@@ -30,7 +30,7 @@ class ServiceOnPty : public PtyRig {
         const std::size_t polls = sim.receivedCount(kPoll);
         ASSERT_TRUE(waitFor([&] { return sim.receivedCount(kPoll) >= polls + 2; }));
     }
-    bool idle() { return q->link.queue().idle() && q->w.form.enabled; }
+    bool idle() { return concerns(q).link.queue().idle() && q->w.form.enabled; }
 };
 
 TEST_F(ServiceOnPty, ConnectStampsThePcTimeWithAFullServiceWrite) {
@@ -62,7 +62,7 @@ TEST_F(ServiceOnPty, SaveAndLoadRoundTripTheSettings) {
     connect();
     const Bytes original = sim.settings();
     dialogs.fileNames.push_back("saved");
-    q->dataFile.Zapis1Click(&q->w.Zapis1);
+    concerns(q).dataFile.Zapis1Click(&q->w.Zapis1);
     ASSERT_TRUE(waitFor([&] { return files.files.count("saved.qir") == 1 && idle(); }));
     const Bytes file = files.files["saved.qir"];
     EXPECT_EQ(std::string(file.begin(), file.begin() + 23), "QIRO DATA FILE v5.09.11");
@@ -71,15 +71,15 @@ TEST_F(ServiceOnPty, SaveAndLoadRoundTripTheSettings) {
     for (std::size_t i = 21; i < 575; ++i)
         sim.setSettingsByte(i, std::uint8_t(original[i] ^ 0x5A));
     dialogs.fileNames.push_back("saved.qir");
-    q->dataFile.Odczyt1Click();
+    concerns(q).dataFile.Odczyt1Click();
     ASSERT_TRUE(waitFor([&] { return sim.receivedCount(0x1A) == 1 && idle(); }))
         << (dialogs.shown.empty() ? "" : dialogs.shown[0]);
     const Bytes now = sim.settings();
     EXPECT_TRUE(std::equal(now.begin() + 21, now.begin() + 575, original.begin() + 21));
     // The window holds the read-back.
-    ASSERT_GE(q->core.Settings_block.size(), 575u);
-    EXPECT_TRUE(
-        std::equal(now.begin() + 21, now.begin() + 575, q->core.Settings_block.begin() + 21));
+    ASSERT_GE(concerns(q).core.Settings_block.size(), 575u);
+    EXPECT_TRUE(std::equal(now.begin() + 21, now.begin() + 575,
+                           concerns(q).core.Settings_block.begin() + 21));
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -88,7 +88,7 @@ TEST_F(ServiceOnPty, FailedWriteKeepsTheEarlierFileAndTheLink) {
     files.files["taken.qir"] = {1, 2, 3};
     files.writeError = "taken.qir: Permission denied";
     dialogs.fileNames.push_back("taken.qir");
-    q->dataFile.Zapis1Click(&q->w.Zapis1);
+    concerns(q).dataFile.Zapis1Click(&q->w.Zapis1);
     ASSERT_TRUE(waitFor([&] { return !dialogs.shown.empty() && idle(); }));
     EXPECT_EQ(dialogs.shown[0], "taken.qir: Permission denied");
     EXPECT_EQ(files.files["taken.qir"], (Bytes{1, 2, 3}));

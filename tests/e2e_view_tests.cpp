@@ -54,8 +54,8 @@ TEST_F(ViewOnPty, SettingsControlsShowTheControllersBlock)
     // The same block decoded straight into a window of its own.
     WindowHarness direct;
     direct.core().Controller_generation = Generation::ver_2;
-    direct.q->settingsView.Pokaz_ustawienia(sim.settings());
-    direct.q->settingsView.Ustaw_wersja(Generation::ver_2);
+    concerns(direct.q).settingsView.Pokaz_ustawienia(sim.settings());
+    concerns(direct.q).settingsView.Ustaw_wersja(Generation::ver_2);
     const auto expected = settingsState(direct.w());
     EXPECT_EQ(settingsState(w()), expected);
     EXPECT_EQ(w().Sel_cyl.text(), "8 cyl.");
@@ -75,7 +75,7 @@ TEST_F(ViewOnPty, InstrumentsFollowTheLiveFrames)
     // A disconnect brings the gauges to rest.
     sim.setLiveByte(21, 30);
     ASSERT_TRUE(waitFor([&] { return w().RPM_Edit.value == 3000; }));
-    q->link.rozlacz1Click();
+    concerns(q).link.rozlacz1Click();
     EXPECT_EQ(w().RPM_Edit.value, 0);
     EXPECT_FALSE(w().Error_Led.visible);
 }

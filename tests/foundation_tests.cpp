@@ -44,7 +44,7 @@ TEST_P(PortMenu, OffersPresentPortsAmongCom1ToCom30)
     const auto& c = GetParam();
     WindowHarness h(*c.variant);
     h.fake.ports.list = c.present;
-    h.q->startup.FormCreate();
+    h.q->FormCreate();
     EXPECT_EQ(offeredPorts(h.w()), c.offered);
 }
 
@@ -67,7 +67,7 @@ TEST(StartUp, FirstStartWithoutStoredValues)
 {
     WindowHarness h;
     h.fake.ports.list = std::vector<std::string>{"COM1", "COM2"};
-    h.q->startup.FormCreate();
+    h.q->FormCreate();
     auto& w = h.w();
     EXPECT_EQ(h.core().ComPort1.port, "");
     for (auto* item : w.PortCOMMenu.items)
@@ -79,10 +79,10 @@ TEST(StartUp, FirstStartWithoutStoredValues)
     EXPECT_EQ(h.core().text(11), "Brak Sterownika");
     EXPECT_EQ(h.core().text(0), " - Błąd zasilania");
     // Start-up state of the link and the window.
-    EXPECT_TRUE(h.q->link.state() == LinkState::none);
+    EXPECT_TRUE(concerns(h.q).link.state() == LinkState::none);
     EXPECT_EQ(h.core().Adaptation_step, -1);
-    EXPECT_EQ(h.q->link.lastCommand(), -1);
-    EXPECT_EQ(h.q->link.connectAttempts(), 5);
+    EXPECT_EQ(concerns(h.q).link.lastCommand(), -1);
+    EXPECT_EQ(concerns(h.q).link.connectAttempts(), 5);
     EXPECT_FALSE(h.core().Timer_Count->running());
     EXPECT_FALSE(h.core().Timer_Czekaj_na_odczyt->running());
     EXPECT_FALSE(h.core().Adaptacja_Timer->running());
@@ -106,7 +106,7 @@ TEST(StartUp, StoredPortIsTickedAndRestored)
     h.fake.store.values[MemoryStore::id(kPortKey, "Port")] = "COM3";
     h.fake.store.values[MemoryStore::id(kPortKey, "BaudRate")] = "brCustom";
     h.fake.store.values[MemoryStore::id(kPortKey, "CustomBaudRate")] = "7200";
-    h.q->startup.FormCreate();
+    h.q->FormCreate();
     EXPECT_TRUE(h.w().COM3.checked);
     EXPECT_FALSE(h.w().COM1.checked);
     EXPECT_EQ(h.fake.port.name, "COM3");
@@ -122,7 +122,7 @@ TEST(StartUp, CorruptStoredValuesCountAsMissing)
     v[MemoryStore::id(kPortKey, "CustomBaudRate")] = "72x0";
     v[MemoryStore::id(kPortKey, "Parity")] = "";
     v[MemoryStore::id(kLangKey, "CurLang")] = "";
-    h.q->startup.FormCreate();
+    h.q->FormCreate();
     ComPortSettings defaults;
     EXPECT_EQ(h.core().ComPort1.baudRate, defaults.baudRate);
     EXPECT_EQ(h.core().ComPort1.customBaudRate, defaults.customBaudRate);
@@ -135,7 +135,7 @@ TEST(MapGrid, AxisLabelsInTheLocalesGeneralFormat)
     for (char sep : {'.', ','}) {
         WindowHarness h;
         h.fake.locale.dec = sep;
-        h.q->startup.FormCreate();
+        h.q->FormCreate();
         auto& g = h.w().MAPGrid;
         auto num = [sep](std::string s) {
             for (auto& ch : s)
@@ -156,7 +156,7 @@ TEST(MapGrid, AxisLabelsInTheLocalesGeneralFormat)
 TEST(MapGrid, OldestBuildHasNoGridLabels)
 {
     WindowHarness h(kVariant105);
-    h.q->startup.FormCreate();
+    h.q->FormCreate();
     EXPECT_EQ(h.w().MAPGrid.cell(0, 1), "");
 }
 
@@ -183,17 +183,17 @@ TEST_P(SmallScreen, PinsTheWindowAndHidesTheTaskbar)
     const auto& c = GetParam();
     WindowHarness h(*c.variant);
     h.fake.screen.w = c.width;
-    h.q->startup.FormCreate();
+    h.q->FormCreate();
     // Only the oldest build has a minimise icon, on any screen.
     EXPECT_EQ(h.w().form.minimizeIcon, c.variant == &kVariant105);
     h.w().form.left = 100;
     h.w().form.top = 50;
-    h.q->startup.FormPaint();
-    h.q->startup.FormPaint();
+    h.q->FormPaint();
+    h.q->FormPaint();
     EXPECT_EQ(h.w().form.left, c.handled ? 3 : 100);
     EXPECT_EQ(h.w().form.top, c.handled ? 0 : 50);
     EXPECT_EQ(h.fake.taskbar.hides, c.handled ? 2 : 0);
-    h.q->startup.FormClose();
+    h.q->FormClose();
     EXPECT_EQ(h.fake.taskbar.restores, c.handled ? 1 : 0);
 }
 
@@ -211,9 +211,9 @@ TEST(Closing, StoresPortAndLanguageWhileDisconnected)
     h.fake.ports.list = std::vector<std::string>{"COM2"};
     h.fake.store.values[MemoryStore::id(kPortKey, "Port")] = "COM2";
     h.fake.store.values[MemoryStore::id(kLangKey, "CurLang")] = "Turkish";
-    h.q->startup.FormCreate();
+    h.q->FormCreate();
     h.fake.store.values.clear();
-    h.q->startup.FormClose();
+    h.q->FormClose();
     EXPECT_EQ(h.fake.store.get(kPortKey, "Port"), "COM2");
     EXPECT_EQ(h.fake.store.get(kLangKey, "CurLang"), "Turkish");
     EXPECT_NE(h.fake.store.get(kPortKey, "BaudRate"), "<missing>");
@@ -223,9 +223,9 @@ TEST(Closing, StoresPortAndLanguageWhileDisconnected)
 TEST(Closing, UnwritableStoreShowsAMessageAndStillCloses)
 {
     WindowHarness h;
-    h.q->startup.FormCreate();
+    h.q->FormCreate();
     h.fake.store.readOnly = true;
-    h.q->startup.FormClose();
+    h.q->FormClose();
     ASSERT_EQ(h.fake.dialogs.shown.size(), 1u);
     EXPECT_NE(h.fake.dialogs.shown[0].find("Failed"), std::string::npos);
 }
@@ -233,38 +233,38 @@ TEST(Closing, UnwritableStoreShowsAMessageAndStillCloses)
 TEST(Exit, MenuItemAsksTheViewToClose)
 {
     WindowHarness h;
-    h.q->startup.Exit1Click();
+    concerns(h.q).startup.Exit1Click();
     EXPECT_TRUE(h.w().form.closeRequested);
 }
 
 TEST(InfoLinks, ClickOpensTheRowsTargetAndHoverColoursTheLabel)
 {
     WindowHarness h;
-    h.q->startup.FormCreate();
+    h.q->FormCreate();
     auto& w = h.w();
     for (Label* l : {&w.QIRO_Linl_label, &w.QIRO_Linl_new_label, &w.Label23, &w.Label45})
-        h.q->startup.QIRO_Linl_labelClick(l);
+        concerns(h.q).startup.QIRO_Linl_labelClick(l);
     EXPECT_EQ(h.fake.shell.opened,
               (std::vector<std::string>{h.core().text(139), h.core().text(140),
                                         h.core().text(141), h.core().text(143)}));
     EXPECT_NE(h.core().text(141).find("mailto:"), std::string::npos);
-    h.q->startup.QIRO_Linl_labelMouseMove(&w.Label45);
+    concerns(h.q).startup.QIRO_Linl_labelMouseMove(&w.Label45);
     EXPECT_EQ(w.Label45.fontColor, kBlue);
     EXPECT_EQ(w.Label23.fontColor, kWindowText);
-    h.q->startup.Panel1MouseMove();
+    concerns(h.q).startup.Panel1MouseMove();
     EXPECT_EQ(w.Label45.fontColor, kWindowText);
 }
 
 TEST(InfoLinks, OldestBuildHasTwoLinks)
 {
     WindowHarness h(kVariant105);
-    h.q->startup.FormCreate();
+    h.q->FormCreate();
     auto& w = h.w();
     EXPECT_FALSE(w.QIRO_Linl_new_label.present);
     EXPECT_FALSE(w.Label45.present);
     EXPECT_TRUE(w.Label23.visible);
-    h.q->startup.QIRO_Linl_labelClick(&w.QIRO_Linl_label);
-    h.q->startup.QIRO_Linl_labelClick(&w.Label23);
+    concerns(h.q).startup.QIRO_Linl_labelClick(&w.QIRO_Linl_label);
+    concerns(h.q).startup.QIRO_Linl_labelClick(&w.Label23);
     ASSERT_EQ(h.fake.shell.opened.size(), 2u);
     EXPECT_EQ(h.fake.shell.opened[0].rfind("http", 0), 0u);
     EXPECT_EQ(h.fake.shell.opened[1].rfind("mailto:", 0), 0u);

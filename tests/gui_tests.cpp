@@ -24,7 +24,7 @@ namespace {
 struct ViewHarness : WindowHarness {
     explicit ViewHarness(const Variant& v) : WindowHarness(v), view(*q)
     {
-        q->startup.FormCreate();
+        q->FormCreate();
         view.sync();
     }
     QiroWindow view;
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Builds, EveryControl,
 TEST(View, LanguageSwitchRelabelsWidgetsAndAccessibleNames)
 {
     ViewHarness h(kVariant400);
-    h.view.act([&] { h.q->languages.Check_jazyk(&h.w().AngielskiGB); });
+    h.view.act([&] { concerns(h.q).languages.Check_jazyk(&h.w().AngielskiGB); });
     auto* tabs = h.view.findChild<QTabWidget*>("tab_control");
     ASSERT_TRUE(tabs);
     EXPECT_EQ(tabs->tabText(1), "Calibration");

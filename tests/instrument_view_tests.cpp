@@ -15,7 +15,7 @@ namespace {
 TEST(InstrumentView, AccessibleValueFollowsTheDecodedFrame)
 {
     WindowHarness h(kVariant400);
-    h.q->startup.FormCreate();
+    h.q->FormCreate();
     QiroWindow view(*h.q);
     view.sync();
 
@@ -26,7 +26,7 @@ TEST(InstrumentView, AccessibleValueFollowsTheDecodedFrame)
     frame[4] = 0x01;
     frame[21] = 25; // 2500 rpm
     frame[34] = frame[35] = frame[48] = 0xFF;
-    h.q->liveView.Pokaz_parametry(frame);
+    concerns(h.q).liveView.Pokaz_parametry(frame);
     view.sync();
 
     auto* dial = view.findChild<InstrumentWidget*>("RPM_zegar");

@@ -277,7 +277,9 @@ TEST_F(MapGridCells, ARefreshLeavesNoStaleCells) {
     EXPECT_EQ(g.color(11, 256), kBlue);
     EXPECT_EQ(g.topRow, 1) << "v(2) above 221 stays on the first row";
     const auto changed = g.takeChanged();
-    EXPECT_LT(changed.size(), 1000u) << "only what changed is repainted";
+    EXPECT_FALSE(changed.all);
+    EXPECT_EQ(changed.cells.size(), 8u) << "two points moved: two cells each lose and gain "
+                                           "colour and hint";
     // A point that held 0 leaves row 256 when a cell gives it a new value.
     ASSERT_TRUE(mapgrid::zoomIn(g, true, {1, 1, 20, 20}));
     ASSERT_TRUE(mapgrid::setValue(g, map, 11, 100, ','));

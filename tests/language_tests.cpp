@@ -23,7 +23,7 @@ TEST_P(LanguageSwitch, RelabelsControlsAndStoresTheChoice)
 {
     const auto& c = GetParam();
     WindowHarness h;
-    h.q->startup.FormCreate();
+    h.q->FormCreate();
     auto& w = h.w();
     const auto& t = h.core().Translation_table;
     int col = 0;
@@ -32,7 +32,7 @@ TEST_P(LanguageSwitch, RelabelsControlsAndStoresTheChoice)
             col = int(i) + 1;
     ASSERT_GT(col, 0);
 
-    h.q->languages.Check_jazyk(item(w, c.item));
+    concerns(h.q).languages.Check_jazyk(item(w, c.item));
 
     for (auto* m : w.JazykMenu.items)
         EXPECT_EQ(m->checked, m->name() == c.item) << m->name();
@@ -77,9 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LanguageSwitch, EnglishTextsAsShipped)
 {
     WindowHarness h;
-    h.q->startup.FormCreate();
+    h.q->FormCreate();
     auto& w = h.w();
-    h.q->languages.Check_jazyk(&w.AngielskiGB);
+    concerns(h.q).languages.Check_jazyk(&w.AngielskiGB);
     EXPECT_EQ(w.Pliki1.caption, "File");
     EXPECT_EQ(w.polacz.caption, "Connect");
     EXPECT_EQ(w.TabSheet3.caption, "Calibration");
@@ -93,27 +93,27 @@ TEST(LanguageSwitch, EnglishTextsAsShipped)
 TEST(LanguageSwitch, FlagButtonActsLikeItsMenuItem)
 {
     WindowHarness viaMenu, viaFlag;
-    viaMenu.q->startup.FormCreate();
-    viaFlag.q->startup.FormCreate();
-    viaMenu.q->languages.Check_jazyk(&viaMenu.w().Thai);
-    viaFlag.q->languages.LangClick(&viaFlag.w().GThai);
+    viaMenu.q->FormCreate();
+    viaFlag.q->FormCreate();
+    concerns(viaMenu.q).languages.Check_jazyk(&viaMenu.w().Thai);
+    concerns(viaFlag.q).languages.LangClick(&viaFlag.w().GThai);
     EXPECT_EQ(viaFlag.w().TabSheet5.caption, viaMenu.w().TabSheet5.caption);
     EXPECT_EQ(viaFlag.core().text(11), viaMenu.core().text(11));
     EXPECT_TRUE(viaFlag.w().Thai.checked);
     EXPECT_EQ(viaFlag.fake.store.get(kLangKey, "CurLang"), "Thai");
     // Anything but a flag does nothing.
-    viaFlag.q->languages.LangClick(&viaFlag.w().Label23);
-    viaFlag.q->languages.LangClick(nullptr);
+    concerns(viaFlag.q).languages.LangClick(&viaFlag.w().Label23);
+    concerns(viaFlag.q).languages.LangClick(nullptr);
     EXPECT_EQ(viaFlag.core().Current_language, "Thai");
 }
 
 TEST(LanguageSwitch, SameLanguageAgainWritesTheStoreAgain)
 {
     WindowHarness h;
-    h.q->startup.FormCreate();
+    h.q->FormCreate();
     const auto caption = h.w().TabSheet7.caption;
     const int writes = h.fake.store.writes;
-    h.q->languages.Check_jazyk(&h.w().PolskiPL);
+    concerns(h.q).languages.Check_jazyk(&h.w().PolskiPL);
     EXPECT_EQ(h.fake.store.writes, writes + 1);
     EXPECT_EQ(h.w().TabSheet7.caption, caption);
 }
@@ -121,12 +121,12 @@ TEST(LanguageSwitch, SameLanguageAgainWritesTheStoreAgain)
 TEST(LanguageSwitch, StatusPanelKeepsTheDateAfterTheColon)
 {
     WindowHarness h;
-    h.q->startup.FormCreate();
+    h.q->FormCreate();
     auto& panel = h.w().StatusBar1.panels.at(1);
     panel.text = " Ostatnie połączenie z PC : 13.12.2026 10:15:00 and more text";
-    h.q->languages.Check_jazyk(&h.w().AngielskiGB);
+    concerns(h.q).languages.Check_jazyk(&h.w().AngielskiGB);
     EXPECT_EQ(panel.text, " The last connection with PC: 13.12.2026 10:15:00 a");
-    h.q->languages.Check_jazyk(&h.w().Russian);
+    concerns(h.q).languages.Check_jazyk(&h.w().Russian);
     EXPECT_EQ(utf8::substr(panel.text, utf8::length(panel.text) - 21, 21),
               "13.12.2026 10:15:00 a");
 }
@@ -134,20 +134,20 @@ TEST(LanguageSwitch, StatusPanelKeepsTheDateAfterTheColon)
 TEST(LanguageSwitch, StatusPanelWithoutColonKeepsFromItsSecondCharacter)
 {
     WindowHarness h;
-    h.q->startup.FormCreate();
+    h.q->FormCreate();
     auto& panel = h.w().StatusBar1.panels.at(1);
     panel.text = "Xabc";
-    h.q->languages.Check_jazyk(&h.w().AngielskiGB);
+    concerns(h.q).languages.Check_jazyk(&h.w().AngielskiGB);
     EXPECT_EQ(panel.text, " The last connection with PC: abc");
 }
 
 TEST(LanguageSwitch, UnwritableStoreStopsAfterTheCheckMark)
 {
     WindowHarness h;
-    h.q->startup.FormCreate();
+    h.q->FormCreate();
     h.fake.store.readOnly = true;
     const auto tab = h.w().TabSheet1.caption;
-    h.q->languages.Check_jazyk(&h.w().Greek);
+    concerns(h.q).languages.Check_jazyk(&h.w().Greek);
     EXPECT_TRUE(h.w().Greek.checked);
     EXPECT_FALSE(h.w().PolskiPL.checked);
     EXPECT_EQ(h.core().Current_language, "Greek");
@@ -161,7 +161,7 @@ TEST(StartTexts, MessagesBeforeAnySwitchAndAfterPolish)
     // A stored name this build lacks selects nothing: the start texts stay.
     WindowHarness h(kVariant301);
     h.fake.store.values[MemoryStore::id(kLangKey, "CurLang")] = "Greek";
-    h.q->startup.FormCreate();
+    h.q->FormCreate();
     auto& w = h.w();
     EXPECT_EQ(h.core().text(11), "Time out - błąd w transmisji (Brak Strownika) ");
     EXPECT_EQ(h.core().text(10),
@@ -173,14 +173,14 @@ TEST(StartTexts, MessagesBeforeAnySwitchAndAfterPolish)
     EXPECT_EQ(h.core().Current_language, "Greek");
     EXPECT_EQ(h.fake.store.get(kLangKey, "CurLang"), "Greek");
 
-    h.q->languages.Check_jazyk(&w.PolskiPL);
+    concerns(h.q).languages.Check_jazyk(&w.PolskiPL);
     EXPECT_EQ(h.core().text(11), "Brak Sterownika");
     EXPECT_EQ(h.core().text(10), "Reset przywróci ustawienia fabryczne");
     EXPECT_EQ(h.core().text(0), h.core().text(8));
     EXPECT_EQ(w.PortCOM.caption, "Port");
 
     h.fake.store.values.clear();
-    h.q->startup.FormClose();
+    h.q->FormClose();
     EXPECT_EQ(h.fake.store.get(kLangKey, "CurLang"), "PolskiPL");
 }
 
@@ -188,16 +188,16 @@ TEST(StartTexts, UnknownNameIsWrittenBackUnchangedAtClose)
 {
     WindowHarness h(kVariant105);
     h.fake.store.values[MemoryStore::id(kLangKey, "CurLang")] = "Thai";
-    h.q->startup.FormCreate();
+    h.q->FormCreate();
     h.fake.store.values.clear();
-    h.q->startup.FormClose();
+    h.q->FormClose();
     EXPECT_EQ(h.fake.store.get(kLangKey, "CurLang"), "Thai");
 }
 
 TEST(StartTexts, NewerVersionMessageLeavesTwoBlanksBeforeTheCaption)
 {
     WindowHarness h;
-    h.q->startup.FormCreate();
+    h.q->FormCreate();
     EXPECT_EQ(h.core().text(137) + h.w().form.caption, "Użyj wersji wyższej niż  ver. 4.00");
 }
 
@@ -233,10 +233,10 @@ TEST(TranslationTable, RowsWithFixedShapes)
 TEST(TranslationTable, OldestBuildNumbersItsOwnRows)
 {
     WindowHarness h(kVariant105);
-    h.q->startup.FormCreate();
+    h.q->FormCreate();
     auto& w = h.w();
     const auto& src = shippedTexts();
-    h.q->languages.Check_jazyk(&w.AngielskiGB);
+    concerns(h.q).languages.Check_jazyk(&w.AngielskiGB);
     EXPECT_EQ(w.Skala_PB_time3.name2, "Cyl 3");
     EXPECT_EQ(w.TabSheet2.caption, src.rows[57][2]);
     EXPECT_EQ(w.Label26.caption, src.rows[101][2]);
@@ -249,7 +249,7 @@ TEST(TranslationTable, OldestBuildNumbersItsOwnRows)
     EXPECT_EQ(h.core().text(20), src.rows[20][2]);
     // The Error and Info tabs keep the window's captions in this build.
     EXPECT_EQ(w.TabSheet12.caption, "Info");
-    h.q->languages.Check_jazyk(&w.Russian);
+    concerns(h.q).languages.Check_jazyk(&w.Russian);
     EXPECT_TRUE(w.GroupBox25.caption.empty());
     EXPECT_EQ(w.Skala_PB_time8.name2, src.cylinders[7][4]);
     EXPECT_FALSE(w.Turkish.present);
@@ -258,10 +258,10 @@ TEST(TranslationTable, OldestBuildNumbersItsOwnRows)
 TEST(TranslationTable, DialBuildsNameTheirPagesAndDials)
 {
     WindowHarness h(kVariant303);
-    h.q->startup.FormCreate();
+    h.q->FormCreate();
     auto& w = h.w();
     const auto& src = shippedTexts();
-    h.q->languages.Check_jazyk(&w.Greek);
+    concerns(h.q).languages.Check_jazyk(&w.Greek);
     EXPECT_EQ(w.TabSheet8.caption, src.rows[86][8]);
     EXPECT_EQ(w.TabSheet9.caption, src.rows[89][8]);
     EXPECT_EQ(w.P_pracy_changer.name1, src.rows[65][8]);

@@ -9,6 +9,7 @@
 #include "form/tqiro.h"
 #include "support/fakes.h"
 #include "support/launch_fakes.h"
+#include "support/test_access.h"
 #include "support/texts.h"
 
 namespace qiro::test {
@@ -39,14 +40,14 @@ struct LaunchHarness {
     FakeLaunchEnv launch;
     std::unique_ptr<TQIRO> q;
     const std::vector<std::uint8_t> &lastCopy() { return launch.files.written.back().second; }
-    void click() { q->launcher.Dobor_Kelm_BitBtnClick(); }
+    void click() { concerns(q).launcher.Dobor_Kelm_BitBtnClick(); }
 };
 
 const std::vector<std::uint8_t> kImage = readBytes(KELM_IMAGE_DIR "/kelm.bin");
 
 TEST(KelmLaunch, PolishCopyDiffersOnlyInItsFields) {
     LaunchHarness h;
-    h.q->languages.Check_jazyk(&h.q->w.PolskiPL);
+    concerns(h.q).languages.Check_jazyk(&h.q->w.PolskiPL);
     h.click();
     ASSERT_EQ(h.launch.files.written.size(), 1u);
     EXPECT_EQ(h.launch.files.written[0].first, "/tmp/qiro-1000/x.exe");
@@ -87,14 +88,14 @@ TEST(KelmLaunch, EveryFieldTakesItsRowInTheLanguagesCodePage) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.item);
         LaunchHarness h;
-        h.q->languages.Check_jazyk(static_cast<MenuItem *>(h.q->w.find(c.item)));
+        concerns(h.q).languages.Check_jazyk(static_cast<MenuItem *>(h.q->w.find(c.item)));
         h.click();
         ASSERT_EQ(h.launch.files.written.size(), 1u);
         const auto &copy = h.lastCopy();
         const auto t = builtTable(kImage);
         for (int i = 0; i < kKelmFields; ++i) {
             const int row = kKelmFieldRows[std::size_t(i)];
-            const std::string text = row < 0 ? "" : h.q->core.text(row);
+            const std::string text = row < 0 ? "" : concerns(h.q).core.text(row);
             EXPECT_EQ(field(copy, t.fields[std::size_t(i)]),
                       padded(text, t.fields[std::size_t(i)].width, c.page))
                 << "field " << i + 1;
@@ -113,7 +114,7 @@ TEST(KelmLaunch, LongRussianTextsAreCutAtTheirFields) {
     texts.rows[155][std::size_t(ru)] = "одновременный (синхронный)";
     texts.rows[157][std::size_t(ru)] = "результат расчёта";
     LaunchHarness h(texts);
-    h.q->languages.Check_jazyk(&h.q->w.Russian);
+    concerns(h.q).languages.Check_jazyk(&h.q->w.Russian);
     h.click();
     const auto &copy = h.lastCopy();
     const auto t = builtTable(kImage);
@@ -127,9 +128,9 @@ TEST(KelmLaunch, LongRussianTextsAreCutAtTheirFields) {
 
 TEST(KelmLaunch, OneCalculatorAtATimeAndTheNewLanguageOnRelaunch) {
     LaunchHarness h;
-    h.q->languages.Check_jazyk(&h.q->w.PolskiPL);
+    concerns(h.q).languages.Check_jazyk(&h.q->w.PolskiPL);
     h.click();
-    h.q->languages.Check_jazyk(&h.q->w.Russian);
+    concerns(h.q).languages.Check_jazyk(&h.q->w.Russian);
     h.click(); // the calculator still runs: nothing happens
     EXPECT_EQ(h.launch.files.written.size(), 1u);
     EXPECT_EQ(h.launch.starter.started.size(), 1u);

@@ -46,7 +46,7 @@ struct ShownWindow : WindowHarness {
     explicit ShownWindow(const Variant& v) : WindowHarness(v)
     {
         setUpApplication();
-        q->startup.FormCreate();
+        q->FormCreate();
         view = std::make_unique<QiroWindow>(*q);
         view->sync();
         view->show();
@@ -54,7 +54,7 @@ struct ShownWindow : WindowHarness {
     }
     void language(MenuItem* item)
     {
-        view->act([&] { q->languages.Check_jazyk(item); });
+        view->act([&] { concerns(q).languages.Check_jazyk(item); });
         QApplication::processEvents();
     }
     QTabWidget* tabs() { return view->findChild<QTabWidget*>("tab_control"); }
@@ -149,8 +149,8 @@ TEST_P(WindowFits, EveryControlLiesInsideItsPageInEveryLanguage)
     ASSERT_TRUE(tabs);
     for (Generation generation : {Generation::none, Generation::ver_2}) {
         if (generation != Generation::none) {
-            h.q->core.Controller_generation = generation;
-            h.view->act([&] { h.q->settingsView.Ustaw_wersja(generation); });
+            concerns(h.q).core.Controller_generation = generation;
+            h.view->act([&] { concerns(h.q).settingsView.Ustaw_wersja(generation); });
         }
         for (auto* lang : w.JazykMenu.items) {
             if (!lang->present)
@@ -328,7 +328,7 @@ TEST(CalibrationView, MarkAndSliderFollowTheEditBeingAdjusted)
         for (auto* e : w.levelVoltages)
             e->text = "2";
         for (int n = 0; n < 4; ++n) {
-            h.view->act([&] { h.q->calibration.Ch_U_LPG_X_Enter(w.levelVoltages[n]); });
+            h.view->act([&] { concerns(h.q).calibration.Ch_U_LPG_X_Enter(w.levelVoltages[n]); });
             QApplication::processEvents();
             auto* edit = h.view->findChild<QLineEdit*>(QString::fromStdString(w.levelVoltages[n]->name()));
             auto* slider = h.view->findChild<QSlider*>("Ch_U_LPG_changer");
@@ -340,7 +340,7 @@ TEST(CalibrationView, MarkAndSliderFollowTheEditBeingAdjusted)
             EXPECT_NEAR(s.center().x(), e.center().x(), 2) << v->program << " edit " << n;
             EXPECT_GE(s.top(), e.bottom()) << n;
             EXPECT_LE(s.top(), e.bottom() + 8) << n;
-            h.view->act([&] { h.q->calibration.Ch_U_LPG_X_Exit(); });
+            h.view->act([&] { concerns(h.q).calibration.Ch_U_LPG_X_Exit(); });
             EXPECT_NE(edit->palette().color(QPalette::Base), QColor(0, 128, 0));
             EXPECT_FALSE(slider->isVisible());
         }

@@ -378,7 +378,7 @@ TEST(LinkDisconnect, BringsTheLinkToRestAndStoresThePortSettings)
         r.q->session.clear();
         r.c().Current_language = "AngielskiGB";
 
-        r.q->link.rozlacz1Click();
+        concerns(r.q).link.rozlacz1Click();
 
         EXPECT_TRUE(r.down());
         EXPECT_TRUE(r.link().queue().idle());
@@ -482,9 +482,9 @@ TEST(LinkWiring, WindowRoutesTimersPortAndDisconnect)
     r.deliver(handshake(3, 7, 7)); // through the port's receive handler
     r.tick();                      // through Timer_Count
     EXPECT_EQ(r.link().state(), LinkState::count);
-    r.q->link.rozlacz1Click();
+    concerns(r.q).link.rozlacz1Click();
     EXPECT_TRUE(r.down());
-    r.q->startup.FormClose();
+    r.q->FormClose();
     EXPECT_EQ(r.fake.store.get(kPortKey, "Port"), "COM3");
 }
 

@@ -94,8 +94,8 @@ TEST(LinkWindow, StatusShowsTheJudgedVersion) {
         const bool judgesAgain = v->generations;
         EXPECT_EQ(w.StatusBar1.panels[0].text, judgesAgain ? "QIRO ver." : "QIRO ver. 3.07.07")
             << v->caption;
-        EXPECT_EQ(w.StatusBar1.panels[0].text, r.q->link.firmwareJudged()
-                                                   ? "QIRO ver. " + r.q->link.firmwareVersion()
+        EXPECT_EQ(w.StatusBar1.panels[0].text, concerns(r.q).link.firmwareJudged()
+                                                   ? "QIRO ver. " + concerns(r.q).link.firmwareVersion()
                                                    : std::string("QIRO ver."));
     }
 }
@@ -218,7 +218,7 @@ TEST(LinkWindowBoxes, BoxesRaisedByTheReceiveHandlerOpenAfterItInOrder) {
     EXPECT_TRUE(r.shown().empty()) << "no box inside the receive handler";
     r.fake.clock.advance(0);
     EXPECT_EQ(r.shown(), (std::vector<std::string>{"Init Error", "Time out - Error1"}));
-    EXPECT_FALSE(r.q->link.linkUp());
+    EXPECT_FALSE(concerns(r.q).link.linkUp());
 }
 
 TEST(LinkWindowBoxes, BoxesOutsideTheReceiveHandlerOpenAtOnce) {
@@ -233,17 +233,17 @@ TEST(LinkWindowBoxes, LinkRunsBeneathAnInitErrorBox) {
     LinkWindowRig r;
     r.connectThroughMenu();
     r.settle();
-    for (int i = 0; i < 3 && r.q->link.state() != LinkState::read_count; ++i)
+    for (int i = 0; i < 3 && concerns(r.q).link.state() != LinkState::read_count; ++i)
         r.tick(); // decodes what settled, then polls
-    ASSERT_EQ(r.q->link.state(), LinkState::read_count);
+    ASSERT_EQ(concerns(r.q).link.state(), LinkState::read_count);
     int answered = 0;
     r.fake.dialogs.holdNext = [&] {
         // About a second beneath the box: every poll sent is answered and completes.
         for (int i = 0; i < 4; ++i) {
             r.tick();
-            if (r.q->link.state() == LinkState::read_count) {
+            if (concerns(r.q).link.state() == LinkState::read_count) {
                 r.deliver(reply(0x55, 2 + i));
-                answered += r.q->link.state() == LinkState::count;
+                answered += concerns(r.q).link.state() == LinkState::count;
             }
         }
     };
@@ -252,7 +252,7 @@ TEST(LinkWindowBoxes, LinkRunsBeneathAnInitErrorBox) {
     r.tick();
     EXPECT_EQ(r.shown(), std::vector<std::string>{"Init Error"});
     EXPECT_EQ(answered, 4);
-    EXPECT_TRUE(r.q->link.linkUp());
+    EXPECT_TRUE(concerns(r.q).link.linkUp());
 }
 
 } // namespace

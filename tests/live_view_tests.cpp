@@ -16,8 +16,8 @@ namespace {
 float f32(double v) { return float(v); }
 
 struct Live : ::testing::Test {
-    explicit Live(const Variant& v = kVariant400) : h(v) { h.q->startup.FormCreate(); }
-    void show(const Bytes& f) { h.q->liveView.Pokaz_parametry(f); }
+    explicit Live(const Variant& v = kVariant400) : h(v) { h.q->FormCreate(); }
+    void show(const Bytes& f) { concerns(h.q).liveView.Pokaz_parametry(f); }
     WindowHarness h;
     Window& w = h.w();
 };
@@ -74,7 +74,7 @@ TEST(LiveOldest, GasTimeWeighsItsLowByteMoreAndFillsBothBars)
     Bytes f = liveFrame();
     f[20] = 100;
     f[51] = 0x0A; // cylinder 7
-    h.q->liveView.Pokaz_parametry(f);
+    concerns(h.q).liveView.Pokaz_parametry(f);
     EXPECT_DOUBLE_EQ(h.w().Skala_LPG_time.value, f32(0.128));
     EXPECT_DOUBLE_EQ(h.w().Skala_LPG_time1.value, f32(0.128));
     EXPECT_DOUBLE_EQ(h.w().Skala_PB_time7.value, 1);
@@ -262,7 +262,7 @@ TEST_F(Live, TankStepLightsItsLeds)
 
 TEST_F(Live, ActiveErrorsAreListedInTheLanguage)
 {
-    h.q->languages.Check_jazyk(&w.AngielskiGB);
+    concerns(h.q).languages.Check_jazyk(&w.AngielskiGB);
     struct Case {
         std::uint8_t e34, e35, e48;
         std::string expected;
@@ -331,9 +331,9 @@ TEST_F(Live, RadioLabelsTheLargeBarWhenItsCylinderIsActive)
 {
     w.Cyl_2_led.lit = true;
     w.Cyl_3_led.lit = false;
-    h.q->liveView.RadioButtonxClick(&w.Cyl_2_show);
+    concerns(h.q).liveView.RadioButtonxClick(&w.Cyl_2_show);
     EXPECT_EQ(w.Skala_PB_time.name2, "CYL 3");
-    h.q->liveView.RadioButtonxClick(&w.Cyl_3_show);
+    concerns(h.q).liveView.RadioButtonxClick(&w.Cyl_3_show);
     EXPECT_EQ(w.Skala_PB_time.name2, "CYL 3");
     EXPECT_TRUE(w.Cyl_3_show.checked);
     EXPECT_FALSE(w.Cyl_0_show.checked);
@@ -347,7 +347,7 @@ TEST_F(Live, BannerClickShowsTheErrorPage)
 {
     for (int page : {0, 5, 7}) {
         w.tab_control.activePage = page;
-        h.q->liveView.Error_LedClick(&w.Error_Led);
+        concerns(h.q).liveView.Error_LedClick(&w.Error_Led);
         EXPECT_EQ(w.tab_control.pages[w.tab_control.activePage], &w.TabSheet5);
     }
 }
@@ -390,7 +390,7 @@ TEST_F(Live, FeedsRunAfterTheInstrumentsOnEveryDecode)
 
 TEST_F(Live, DecodeQueuesNothing)
 {
-    auto& link = h.q->link;
+    auto& link = concerns(h.q).link;
     h.core().ComPort1.port = "COM3";
     link.polaczClick(&w.polacz);
     h.fake.port.deliver(scrambled(handshake(5, 9, 11)));
@@ -443,7 +443,7 @@ TEST(LiveGarbage, AnyLengthAndContentStaysInBounds)
                 Bytes f(len);
                 for (auto& x : f)
                     x = std::uint8_t(rng());
-                h.q->liveView.Pokaz_parametry(f);
+                concerns(h.q).liveView.Pokaz_parametry(f);
             }
         }
         EXPECT_LE(h.w().Actual_errors_Memo.lines.size(), 11u);

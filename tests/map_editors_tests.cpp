@@ -35,14 +35,14 @@ MouseClick right(int x) {
 struct Map : ::testing::Test {
     explicit Map(const Variant &v = kVariant400) : rig(v) {}
     void SetUp() override {
-        rig.q->startup.FormCreate();
+        rig.q->FormCreate();
         // Every map point 100.
         if (rig.core().variant().generations)
             rig.connect();
         else
             rig.connect(settingsBlock(3, 7, 7));
     }
-    MapEditors &ed() { return rig.q->mapEditors; }
+    MapEditors &ed() { return concerns(rig.q).mapEditors; }
     Window &w() { return rig.w(); }
     int v(int i) { return rig.core().Correction_map[std::size_t(i - 1)].value; }
     void click(int x) {
@@ -55,7 +55,7 @@ struct Map : ::testing::Test {
 TEST_F(Map, NoSelectionRaisesEveryPointAndWritesTheWholeMap) {
     ed().AbSpinButton1UpClick();
     EXPECT_EQ(rig.queued(), (Queue{mapWrite(101), kMapEnd}));
-    EXPECT_EQ(rig.q->link.retries(), 6) << "seven, counted down by the queuing";
+    EXPECT_EQ(concerns(rig.q).link.retries(), 6) << "seven, counted down by the queuing";
     EXPECT_DOUBLE_EQ(w().Series1.points[0].second, 1.01);
 }
 
@@ -143,7 +143,7 @@ TEST_F(Map, ZoomHalvesTheTimeAxisAndClicksCountUnzoomed) {
 TEST_F(Map, CurveButtonsQueueTheirCommandAlone) {
     ed().BitBtn1Click();
     EXPECT_EQ(rig.queued(), (Queue{{0x2A, 0x02}}));
-    EXPECT_EQ(rig.q->link.retries(), 4);
+    EXPECT_EQ(concerns(rig.q).link.retries(), 4);
     rig.settle();
     ed().BitBtn2Click();
     EXPECT_EQ(rig.queued(), (Queue{{0x2A, 0x01}}));
@@ -165,7 +165,8 @@ TEST_F(Map, TheLockQuestionsOnEnteringAndLeavingTheTab) {
     EXPECT_EQ(rig.queued(), (Queue{{0x29, 0x00}}));
     EXPECT_FALSE(w().wykres_CheckBox.checked);
     rig.settle();
-    rig.q->mapLink.curveReady_ = [] { return true; };
+    for (const Bytes &f : curveFrames(3)) // a petrol curve drawn
+        concerns(rig.q).liveView.Pokaz_parametry(f);
     ed().TabSheet4Hide();
     EXPECT_EQ(d.asked.back(), rig.core().text(22));
     EXPECT_EQ(rig.queued(), (Queue{{0x29, 0x01}}));
@@ -191,6 +192,32 @@ TEST_F(Map, AZoomedGridCellSetsThePointsValue) {
     ed().lupa_button2Click();
     EXPECT_FALSE(w().lupa_button.visible);
     EXPECT_EQ(w().MAPGrid.colWidth, 2);
+}
+
+TEST(MapGridJournal, StaysSmallWithNoViewToDrainIt) {
+    // Settings decodes with no view attached: the grid's change journal never
+    // holds more than its limit, and once over it stands for every cell.
+    CommandRig rig;
+    rig.q->FormCreate();
+    rig.connect();
+    auto &g = rig.w().MAPGrid;
+    for (int k = 0; k < 300; ++k) {
+        Bytes block = settingsBlock(5, 9, 11);
+        for (std::size_t i = 66; i < 312; ++i)
+            block[i] = std::uint8_t(50 + (i + std::size_t(k)) % 100);
+        concerns(rig.q).settingsView.Pokaz_ustawienia(block);
+        ASSERT_LE(g.journalSize(), Grid::kJournalLimit) << "decode " << k;
+    }
+    const Grid::Changes changed = g.takeChanged();
+    EXPECT_TRUE(changed.all);
+    EXPECT_TRUE(changed.cells.empty());
+    // A single cell after that is listed again.
+    concerns(rig.q).mapEditors.MAPGridMouseUp(true, {10, 50, 14, 54});
+    concerns(rig.q).mapEditors.MAPGridSelectCell(12, 60);
+    const Grid::Changes one = g.takeChanged();
+    EXPECT_FALSE(one.all);
+    EXPECT_FALSE(one.cells.empty());
+    EXPECT_LE(one.cells.size(), 4u);
 }
 
 TEST_F(Map, KnotKeysWriteTheKnotChartsCopy) {
@@ -220,8 +247,8 @@ TEST_F(Map, AChartEditReachesTheKnotChartOnlyWithTheNextFullRedraw) {
 
 TEST(MapStartUp, TheKnotEditorStartsEmpty) {
     CommandRig rig;
-    rig.q->startup.FormCreate();
-    auto &ed = rig.q->mapEditors;
+    rig.q->FormCreate();
+    auto &ed = concerns(rig.q).mapEditors;
     EXPECT_TRUE(ed.knotChart.map().points.empty());
     EXPECT_EQ(ed.knotSelection.position, -1);
     EXPECT_EQ(ed.knotSelection.point, 0);

@@ -6,12 +6,9 @@
 
 #include <QApplication>
 #include <QGraphicsTextItem>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
-#include <QPushButton>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QtCharts/QChartView>
@@ -44,7 +41,7 @@ struct MapWindow {
     QiroWindow view{*rig.q};
 
     MapWindow() {
-        rig.q->startup.FormCreate();
+        rig.q->FormCreate();
         rig.connect();
         view.sync();
         view.resize(1400, 900);
@@ -112,8 +109,8 @@ TEST_F(MapView, PaintBoxClicksCountInItsOwn652Pixels) {
     EXPECT_EQ(mapview::paintBoxPixel(651, 1304), 326);
     const int x = box()->width() / 2;
     QTest::mouseClick(box(), Qt::LeftButton, {}, QPoint(x, 5));
-    EXPECT_EQ(rig.q->mapEditors.selection.S, mapview::paintBoxPixel(x, box()->width()));
-    EXPECT_NEAR(rig.q->mapEditors.selection.S, 326, 1);
+    EXPECT_EQ(concerns(rig.q).mapEditors.selection.S, mapview::paintBoxPixel(x, box()->width()));
+    EXPECT_NEAR(concerns(rig.q).mapEditors.selection.S, 326, 1);
 }
 
 TEST_F(MapView, ASelectionClickColoursTheMapAndARightClickClearsIt) {
@@ -195,26 +192,6 @@ TEST_F(MapView, KnotsAreAddedWithTheMouseRaisedWithTheKeysAndDroppedOnLeavingThe
     ASSERT_EQ(knots->count(), 3);
     openEditor(0); // the focus leaves the page: a full redraw, the end knots alone
     EXPECT_EQ(knots->count(), 2);
-}
-
-TEST_F(MapView, AGridDragZoomsInACellSetsItsValueAndEscGoesBack) {
-    openEditor(1);
-    auto *grid = find<QTableView>("MAPGrid");
-    auto cell = [&](int col, int row) {
-        return grid->visualRect(grid->model()->index(row - 1, col - 1)).center();
-    };
-    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, cell(10, 160));
-    QTest::mouseMove(grid->viewport(), cell(14, 164));
-    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, cell(14, 164));
-    ASSERT_TRUE(rig.w().lupa_button.visible);
-    EXPECT_EQ(grid->horizontalHeader()->defaultSectionSize(), 136);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(11, 162));
-    EXPECT_EQ(v(11), 94);
-    ASSERT_FALSE(rig.queued().empty());
-    EXPECT_EQ(rig.queued()[0][11], 94);
-    QTest::keyClick(grid, Qt::Key_Escape);
-    EXPECT_EQ(grid->horizontalHeader()->defaultSectionSize(), 2);
-    EXPECT_FALSE(find<QPushButton>("lupa_button")->isVisible());
 }
 
 TEST_F(MapView, EnteringTheTabAsksToUnblockALockedPetrolMap) {

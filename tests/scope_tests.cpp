@@ -30,7 +30,7 @@ TEST(Oscilloscope, EachRadioSetsItsPairAndChecksItAlone) {
         {"RPM_LAMBDA2", "RPM [x 1000]", "  ", 8, "LAMBDA2", " [V]", 1.0},
     };
     WindowHarness h;
-    auto &osc = h.q->oscilloscope;
+    auto &osc = concerns(h.q).oscilloscope;
     auto &ch = h.w().Oscyloskop.trend.channels;
     ch[0].name2 = "kept";
     for (const auto &c : cases) {
@@ -57,25 +57,25 @@ TEST(Oscilloscope, FeedsTheCheckedPairAfterTheDecode) {
     Bytes f = liveFrame();
     f[25] = 0x00, f[26] = 0x64; // 100 kPa
     f[23] = 0x00, f[24] = 0x96; // 1.50 bar
-    h.q->liveView.Pokaz_parametry(f);
+    concerns(h.q).liveView.Pokaz_parametry(f);
     EXPECT_EQ(ch[0].value, 0);
     EXPECT_EQ(ch[1].value, 0);
 
-    h.q->oscilloscope.OSC_MAP_P1Click(&h.w().OSC_MAP_P1);
-    h.q->liveView.Pokaz_parametry(f);
+    concerns(h.q).oscilloscope.OSC_MAP_P1Click(&h.w().OSC_MAP_P1);
+    concerns(h.q).liveView.Pokaz_parametry(f);
     EXPECT_FLOAT_EQ(ch[0].value, 100);
     EXPECT_FLOAT_EQ(ch[1].value, 1.5f);
 }
 
 TEST(Oscilloscope, LambdaTopIsCopiedAtTheClick) {
     WindowHarness h;
-    auto &osc = h.q->oscilloscope;
+    auto &osc = concerns(h.q).oscilloscope;
     auto &ch = h.w().Oscyloskop.trend.channels;
     osc.RPM_LAMBDA1Click(&h.w().RPM_LAMBDA1);
     Bytes f = liveFrame();
     f[4] = 1;
     f[22] = 62; // 1.2152 V widens the bar
-    h.q->liveView.Pokaz_parametry(f);
+    concerns(h.q).liveView.Pokaz_parametry(f);
     EXPECT_EQ(h.w().lambda_1.valueTo, 5);
     EXPECT_EQ(ch[1].valueTo, 1.0);
     EXPECT_FLOAT_EQ(ch[1].value, float(62 * 0.0196));
@@ -86,7 +86,7 @@ TEST(Oscilloscope, LambdaTopIsCopiedAtTheClick) {
 TEST(Oscilloscope, ConnectUnchecksOnlyTheLambdaPairs) {
     for (bool lambda : {true, false}) {
         CommandRig rig;
-        auto &osc = rig.q->oscilloscope;
+        auto &osc = concerns(rig.q).oscilloscope;
         if (lambda)
             osc.RPM_LAMBDA2Click(&rig.w().RPM_LAMBDA2);
         else
@@ -99,7 +99,7 @@ TEST(Oscilloscope, ConnectUnchecksOnlyTheLambdaPairs) {
         Bytes f = liveFrame();
         f[21] = 30;
         f[26] = 50;
-        rig.q->liveView.Pokaz_parametry(f);
+        concerns(rig.q).liveView.Pokaz_parametry(f);
         EXPECT_EQ(ch[0].value, lambda ? -1.f : 50.f) << lambda;
     }
 }
@@ -110,10 +110,10 @@ TEST(Oscilloscope, TraceScrollsOnItsOwnTimeBaseWithinBoundedMemory) {
     h.fake.clock.advance(10000);
     EXPECT_EQ(trend.size(), 0u); // nothing fed, nothing drawn
 
-    h.q->oscilloscope.TEMP_LPG_REDClick(&h.w().TEMP_LPG_RED);
+    concerns(h.q).oscilloscope.TEMP_LPG_REDClick(&h.w().TEMP_LPG_RED);
     Bytes f = liveFrame();
     f[33] = 25;
-    h.q->liveView.Pokaz_parametry(f);
+    concerns(h.q).liveView.Pokaz_parametry(f);
     h.fake.clock.advance(1000);
     EXPECT_EQ(trend.size(), 1000u / trace::Trace::kStepMs);
     EXPECT_FLOAT_EQ(trend.columns().back().ch1, 25);
@@ -152,9 +152,9 @@ Bytes curveFrame(int k, int kind) {
 TEST(CurvesOnCharts, MarkerOnEveryFrameRebuildAt128To134) {
     for (const Variant *v : {&kVariant400, &kVariant105}) {
         WindowHarness h(*v);
-        auto &curves = h.q->curves;
+        auto &curves = concerns(h.q).curves;
         for (int k = 0; k < 256; k += 3)
-            h.q->liveView.Pokaz_parametry(curveFrame(k, 2));
+            concerns(h.q).liveView.Pokaz_parametry(curveFrame(k, 2));
         EXPECT_EQ(curves.Chart1.Wskaznik,
                   (curves::Points{{4.5, 60}, {4.5, 500}, {4.5, 60}, {100, 60}}));
         EXPECT_FALSE(curves.Chart1.Wykres_Gaz.empty());
@@ -166,10 +166,10 @@ TEST(CurvesOnCharts, MarkerOnEveryFrameRebuildAt128To134) {
 
         // Outside 128..134 the curves stay as drawn.
         const auto drawn = curves.Chart1.Wykres_Gaz;
-        h.q->liveView.Pokaz_parametry(curveFrame(135, 3));
+        concerns(h.q).liveView.Pokaz_parametry(curveFrame(135, 3));
         EXPECT_EQ(curves.Chart1.Wykres_Gaz, drawn);
         EXPECT_EQ(curves.Curve_ready(), "");
-        h.q->liveView.Pokaz_parametry(curveFrame(134, 3));
+        concerns(h.q).liveView.Pokaz_parametry(curveFrame(134, 3));
         EXPECT_EQ(curves.Curve_ready(), knots ? "gotowy" : "");
         EXPECT_TRUE(curves.Chart1.PunktyGaz.empty());
     }
@@ -183,10 +183,10 @@ TEST(CurvesOnCharts, AnyFrameStaysInsideTheArrays) {
             f[0] = 0xAA;
             if (len > 36)
                 f[36] = std::uint8_t(k);
-            h.q->liveView.Pokaz_parametry(f);
+            concerns(h.q).liveView.Pokaz_parametry(f);
         }
-    EXPECT_EQ(h.q->curves.store.petrol()[255], 0xFF);
-    EXPECT_EQ(h.q->curves.store.Curve_last_index, 255);
+    EXPECT_EQ(concerns(h.q).curves.store.petrol()[255], 0xFF);
+    EXPECT_EQ(concerns(h.q).curves.store.Curve_last_index, 255);
 }
 
 } // namespace

@@ -62,16 +62,16 @@ std::uint32_t le32(const Bytes &b, std::size_t at) {
 struct ServicePage : ::testing::Test {
     CommandRig h;
     Window &w = h.w();
-    Service &s = h.q->service;
+    Service &s = concerns(h.q).service;
 
     std::string zeroTime() const {
-        const auto &c = h.q->core;
+        const auto &c = concerns(h.q).core;
         return "0 " + c.text(134) + " 0 " + c.text(131) + " 0 " + c.text(132) + " 0 " + c.text(133);
     }
     // Connects to a controller whose settings block holds the service block, and
     // runs the ticks that promote the connect write, frame it and send it.
     Bytes connectAndSendStamp(const Block &b) {
-        h.q->link.polaczClick(&w.polacz);
+        concerns(h.q).link.polaczClick(&w.polacz);
         h.fake.port.deliver(scrambled(settingsWith(b)));
         h.tick(); // decode, connect write placed
         h.tick(); // promoted and completed
@@ -91,7 +91,7 @@ TEST_F(ServicePage, AllZeroBlockShowsZeroTextsDashesAndTheDefaultDate) {
     const std::string zero = zeroTime();
     EXPECT_EQ(w.Czas_gazu_Edit.text, std::string(std::size_t(22 - zero.size() / 2), ' ') + zero);
     EXPECT_EQ(w.Czas_benzyny_Edit.text, w.Czas_gazu_Edit.text);
-    const std::string km = "~ 0 [" + h.q->core.text(130) + "]";
+    const std::string km = "~ 0 [" + concerns(h.q).core.text(130) + "]";
     ASSERT_EQ(km.size(), 8u);
     EXPECT_EQ(w.km_gaz_Edit.text, "     " + km);
     EXPECT_EQ(w.km_benzyna_Edit.text, "     " + km);
@@ -117,7 +117,7 @@ TEST_F(ServicePage, AllZeroBlockShowsZeroTextsDashesAndTheDefaultDate) {
 
 TEST_F(ServicePage, StartTextsGiveTwentyFourCharacters) {
     // Before any language is chosen the unit words read as the table starts them.
-    EXPECT_EQ(h.q->core.text(133), "sek");
+    EXPECT_EQ(concerns(h.q).core.text(133), "sek");
     const service::TimeWords words{"dni", "godz", "min", "sek"};
     const std::string t = service::runningTimeText(0, words);
     EXPECT_EQ(service::centred(t, service::kTimeWidth), std::string(10, ' ') + t);
@@ -225,7 +225,7 @@ TEST_F(ServicePage, ReminderAndClearingWritesCarryTheDuePointAhead) {
         ASSERT_EQ(h.queued().size(), 2u);
         EXPECT_EQ(h.queued()[0], (Bytes{'N', 0}));
         EXPECT_EQ(h.queued()[1].size(), 54u);
-        EXPECT_EQ(h.q->link.retries(), 4); // 5, counted down by the queuing
+        EXPECT_EQ(concerns(h.q).link.retries(), 4); // 5, counted down by the queuing
         h.tick();                          // 'N' sent
         Block now;
         now.gas = 72000;
@@ -353,9 +353,9 @@ TEST_F(ServicePage, FactorChangeReadsTheBlockOnlyWhileConnected) {
 TEST_F(ServicePage, OldestBuildHasNoServiceCounters) {
     CommandRig old(kVariant105);
     EXPECT_FALSE(old.w().Czas_gazu_Edit.present);
-    old.q->service.Odczyt_serwis(Block{}.bytes());
-    EXPECT_FALSE(old.q->service.Kept_service_fields);
-    old.q->service.przelicznikChange();
+    concerns(old.q).service.Odczyt_serwis(Block{}.bytes());
+    EXPECT_FALSE(concerns(old.q).service.Kept_service_fields);
+    concerns(old.q).service.przelicznikChange();
     EXPECT_TRUE(old.fake.port.writes.empty());
 }
 

@@ -14,11 +14,11 @@ namespace qiro::test {
 namespace {
 
 struct Settings : ::testing::Test {
-    explicit Settings(const Variant& v = kVariant400) : h(v) { h.q->startup.FormCreate(); }
+    explicit Settings(const Variant& v = kVariant400) : h(v) { h.q->FormCreate(); }
     void show(const Bytes& b, Generation generation)
     {
         h.core().Controller_generation = generation;
-        h.q->settingsView.Pokaz_ustawienia(b);
+        concerns(h.q).settingsView.Pokaz_ustawienia(b);
     }
     WindowHarness h;
     Window& w = h.w();
@@ -81,7 +81,7 @@ TEST(SettingsCodes, SelectTheirItemOrNone)
         Bytes b = blankSettingsBlock();
         for (auto s : c.bytes)
             b[s.at] = s.byte;
-        h.q->settingsView.Pokaz_ustawienia(b);
+        concerns(h.q).settingsView.Pokaz_ustawienia(b);
         EXPECT_EQ(box->itemIndex, c.item) << c.what;
     }
 }
@@ -141,7 +141,7 @@ TEST(SettingsSpins, TakeTheirValueWithinTheirRange)
         Bytes b = blankSettingsBlock();
         for (auto s : c.bytes)
             b[s.at] = s.byte;
-        h.q->settingsView.Pokaz_ustawienia(b);
+        concerns(h.q).settingsView.Pokaz_ustawienia(b);
         auto* spin = static_cast<SpinEdit*>(h.w().find(c.control));
         ASSERT_TRUE(spin && spin->kind() == Control::Kind::SpinEdit) << c.control;
         EXPECT_DOUBLE_EQ(spin->value, c.value) << c.what;
@@ -163,7 +163,7 @@ TEST(SettingsSpins, PressuresShowTheExactHundredths)
         Bytes b = blankSettingsBlock();
         b[36] = c.byte;
         b[40] = c.byte;
-        h.q->settingsView.Pokaz_ustawienia(b);
+        concerns(h.q).settingsView.Pokaz_ustawienia(b);
         EXPECT_EQ(h.w().P_pracy_changer.value, c.work) << int(c.byte);
         EXPECT_EQ(h.w().P_min_changer.value, c.min) << int(c.byte);
     }
@@ -171,7 +171,7 @@ TEST(SettingsSpins, PressuresShowTheExactHundredths)
 
 TEST_F(Settings, SecondGenerationDelayUsesBothBytes)
 {
-    h.q->settingsView.Ustaw_wersja(Generation::ver_2);
+    concerns(h.q).settingsView.Ustaw_wersja(Generation::ver_2);
     Bytes b = blankSettingsBlock();
     b[561] = 1;
     b[42] = 0x2C;
@@ -195,7 +195,7 @@ TEST(SettingsOldest, DelayIsAlwaysOneByte)
     Bytes b = blankSettingsBlock();
     b[561] = 1;
     b[42] = 0x2C;
-    h.q->settingsView.Pokaz_ustawienia(b);
+    concerns(h.q).settingsView.Pokaz_ustawienia(b);
     EXPECT_DOUBLE_EQ(h.w().T_przel_to_LPG.value, 22);
 }
 
@@ -247,7 +247,7 @@ TEST(SettingsEightCylinders, DialBuildsCoverEightLedsAndCorrections)
     b[20] = 0xC1;
     b[568] = 0x85;
     b[569] = 0x7B;
-    h.q->settingsView.Pokaz_ustawienia(b);
+    concerns(h.q).settingsView.Pokaz_ustawienia(b);
     auto& w = h.w();
     EXPECT_TRUE(w.Cyl_0_led.lit);
     EXPECT_TRUE(w.Cyl_7_led.lit);
@@ -343,7 +343,7 @@ TEST_F(Settings, LogListsEntriesInOrder)
 
 TEST_F(Settings, LogTextsFollowTheLanguage)
 {
-    h.q->languages.Check_jazyk(&w.AngielskiGB);
+    concerns(h.q).languages.Check_jazyk(&w.AngielskiGB);
     Bytes b = blankSettingsBlock();
     b[561] = 0x00;
     b[562] = 0xFE;
@@ -363,7 +363,7 @@ TEST(SettingsOldest, LogNamesInjectorsFromTheMaskAndAddsValues)
     b[562] = 0x03; // examined in the same round
     b[563] = 0x07;
     b[564] = 0x20;
-    h.q->settingsView.Pokaz_ustawienia(b);
+    concerns(h.q).settingsView.Pokaz_ustawienia(b);
     EXPECT_EQ(h.w().Register_errors_memo.text(), line(c, 1, 6, " 1 3") + line(c, 2, 1) + "3\r\n" +
                                                       line(c, 3, 5) + "7\r\n" + "32\r\n");
 }
@@ -422,10 +422,10 @@ TEST_F(Settings, ServiceBytesAreHandedOn)
 
 TEST_F(Settings, GenerationAdaptsThePages)
 {
-    h.q->settingsView.Ustaw_wersja(Generation::ver_2);
+    concerns(h.q).settingsView.Ustaw_wersja(Generation::ver_2);
     w.T_przel_to_LPG.setValue(150);
     w.tab_control.activePage = 5; // Serwis
-    h.q->settingsView.Ustaw_wersja(Generation::ver_2);
+    concerns(h.q).settingsView.Ustaw_wersja(Generation::ver_2);
     EXPECT_EQ(w.tab_control.activePage, 5);
     EXPECT_TRUE(w.GroupBox15.visible);
     EXPECT_TRUE(w.Panel_korekta.visible);
@@ -434,7 +434,7 @@ TEST_F(Settings, GenerationAdaptsThePages)
     EXPECT_FALSE(w.TabSheet11.tabVisible);
     EXPECT_FALSE(w.StatusBar1.panels[1].ownerDrawn);
 
-    h.q->settingsView.Ustaw_wersja(Generation::ver_1);
+    concerns(h.q).settingsView.Ustaw_wersja(Generation::ver_1);
     EXPECT_EQ(w.tab_control.pages[w.tab_control.activePage], &w.TabSheet1);
     EXPECT_FALSE(w.GroupBox15.visible);
     EXPECT_FALSE(w.Min_Temp_Petrol_changer_label.visible);
@@ -447,7 +447,7 @@ TEST_F(Settings, GenerationAdaptsThePages)
 
     w.tab_control.activePage = 3;
     {
-        h.q->settingsView.Ustaw_wersja(Generation::none);
+        concerns(h.q).settingsView.Ustaw_wersja(Generation::none);
         EXPECT_EQ(w.tab_control.activePage, 3);
         EXPECT_FALSE(w.GroupBox15.visible);
         EXPECT_DOUBLE_EQ(w.T_przel_to_LPG.max, 60);
@@ -463,7 +463,7 @@ TEST_F(Settings, CylinderCountRewritesTheBlockAndShowsIt)
     show(blankSettingsBlock(), Generation::ver_2);
 
     w.Sel_cyl.itemIndex = 4;
-    if (auto code = h.q->settingsView.Sel_cylChange())
+    if (auto code = concerns(h.q).settingsView.Sel_cylChange())
         sent.push_back(*code);
     EXPECT_EQ(h.core().Settings_block[22], 5);
     EXPECT_EQ(h.core().Settings_block[20], 0xFF);
@@ -474,7 +474,7 @@ TEST_F(Settings, CylinderCountRewritesTheBlockAndShowsIt)
     }
 
     w.Sel_cyl.itemIndex = 0;
-    if (auto code = h.q->settingsView.Sel_cylChange())
+    if (auto code = concerns(h.q).settingsView.Sel_cylChange())
         sent.push_back(*code);
     EXPECT_EQ(h.core().Settings_block[22], 0);
     EXPECT_EQ(h.core().Settings_block[20], 0x07);
@@ -489,16 +489,16 @@ TEST_F(Settings, CylinderCountNeedsALinkAndABlock)
 {
     show(blankSettingsBlock(), Generation::ver_2);
     w.Sel_cyl.itemIndex = 1;
-    EXPECT_EQ(h.q->settingsView.Sel_cylChange(), std::nullopt); // port closed
+    EXPECT_EQ(concerns(h.q).settingsView.Sel_cylChange(), std::nullopt); // port closed
     EXPECT_EQ(h.core().Settings_block[20], 0);
 
     h.fake.port.opened = true;
     h.core().Settings_block.assign(10, 0xAA);
-    EXPECT_EQ(h.q->settingsView.Sel_cylChange(), std::nullopt);
+    EXPECT_EQ(concerns(h.q).settingsView.Sel_cylChange(), std::nullopt);
 
     // Longer than ten bytes but too short for the count: nothing is written past its end.
     h.core().Settings_block.assign(15, 0xAA);
-    h.q->settingsView.Sel_cylChange();
+    concerns(h.q).settingsView.Sel_cylChange();
     EXPECT_EQ(h.core().Settings_block, Bytes(15, 0xAA));
 }
 
@@ -506,7 +506,7 @@ TEST_F(Settings, CylinderCountNeedsALinkAndABlock)
 
 TEST_F(Settings, DecodeQueuesNothing)
 {
-    auto& link = h.q->link;
+    auto& link = concerns(h.q).link;
     h.core().ComPort1.port = "COM3";
     link.polaczClick(&w.polacz);
     h.fake.port.deliver(scrambled(handshake(5, 9, 11)));
@@ -521,7 +521,7 @@ TEST_F(Settings, DecodeQueuesNothing)
     b[558] = 0xFF;
     b.resize(615); // no service block: its connect write belongs to the service page
     show(b, Generation::ver_2);
-    h.q->settingsView.Ustaw_wersja(Generation::ver_1);
+    concerns(h.q).settingsView.Ustaw_wersja(Generation::ver_1);
     EXPECT_EQ(link.state(), state);
     EXPECT_EQ(link.queue(), queue);
     EXPECT_EQ(link.retries(), 3);
@@ -555,9 +555,9 @@ TEST(SettingsGarbage, AnyLengthAndContentStaysInBounds)
                 Bytes b(len);
                 for (auto& x : b)
                     x = std::uint8_t(rng());
-                h.q->settingsView.Pokaz_ustawienia(b);
+                concerns(h.q).settingsView.Pokaz_ustawienia(b);
                 h.w().Sel_cyl.itemIndex = int(rng() % 6) - 1;
-                h.q->settingsView.Sel_cylChange();
+                concerns(h.q).settingsView.Sel_cylChange();
             }
         }
         for (auto* s : {&h.w().P_pracy_changer, &h.w().T_przel_to_LPG, &h.w().Kor_1}) {

@@ -93,14 +93,14 @@ TEST(ViewIntent, SwitchesOfferToggleAndPressActingAsAClick) {
         auto *a = QAccessible::queryAccessibleInterface(sw);
         ASSERT_TRUE(a && a->actionInterface());
         EXPECT_TRUE(a->actionInterface()->actionNames().contains(action));
-        const auto before = c.q->link.state();
+        const auto before = concerns(c.q).link.state();
         a->actionInterface()->doAction(action);
-        EXPECT_NE(c.q->link.state(), before) << action.toStdString();
+        EXPECT_NE(concerns(c.q).link.state(), before) << action.toStdString();
 
         // The same as a click on a second window.
         ConnectedView d;
         QTest::mouseClick(d.widget<ToggleSwitchWidget>(d.w().Polacz_switch), Qt::LeftButton);
-        EXPECT_EQ(c.q->link.state(), d.q->link.state());
+        EXPECT_EQ(concerns(c.q).link.state(), concerns(d.q).link.state());
         EXPECT_EQ(c.w().Polacz_switch.on, d.w().Polacz_switch.on);
         EXPECT_EQ(c.fake.port.opened, d.fake.port.opened);
     }
@@ -150,7 +150,7 @@ void runEvents(int ms) {
 TEST(ViewUpdate, AnIdleWindowPaintsNothingAndAChangeReachesItOnce) {
     FakeEnv fake;
     ViewHost host(kVariant400, fake.env, shippedTexts());
-    host.model().startup.FormCreate();
+    host.model().FormCreate();
     host.show();
     runEvents(200);
     PaintCounter counter(&host.window());
@@ -172,12 +172,12 @@ TEST(ViewUpdate, AnIdleWindowPaintsNothingAndAChangeReachesItOnce) {
 TEST(ViewUpdate, TimerCallbacksReachTheView) {
     FakeEnv fake;
     ViewHost host(kVariant400, fake.env, shippedTexts());
-    host.model().startup.FormCreate();
+    host.model().FormCreate();
     host.show();
     auto *led = host.window().findChild<LedWidget *>("Cyl_0_led");
     ASSERT_TRUE(led);
     // Any core timer: its callback runs, then the view brings itself up to date.
-    auto &t = *host.model().core.Adaptacja_Timer;
+    auto &t = *concerns(host.model()).core.Adaptacja_Timer;
     t.setCallback([&] { host.model().w.Cyl_0_led.lit = !host.model().w.Cyl_0_led.lit; });
     t.setInterval(10);
     t.start();

@@ -18,7 +18,7 @@ struct FrameHarness : WindowHarness {
     explicit FrameHarness(const Variant& v, int screenWidth = 1280) : WindowHarness(v)
     {
         fake.screen.w = screenWidth;
-        q->startup.FormCreate();
+        q->FormCreate();
     }
     QiroWindow& view()
     {
@@ -60,10 +60,10 @@ TEST(WindowFrame, OnlyTheChosenPortAndLanguageCarryACheckMark)
     WindowHarness h(kVariant400);
     h.fake.ports.list = std::vector<std::string>{"COM1", "COM3"};
     h.fake.store.values[MemoryStore::id(kPortKey, "Port")] = "COM3";
-    h.q->startup.FormCreate();
+    h.q->FormCreate();
     QiroWindow view(*h.q);
     view.sync();
-    view.act([&] { h.q->languages.Check_jazyk(&h.w().AngielskiGB); });
+    view.act([&] { concerns(h.q).languages.Check_jazyk(&h.w().AngielskiGB); });
     QStringList ticked;
     for (auto* top : view.menuBar()->actions())
         for (auto* a : top->menu()->actions()) {

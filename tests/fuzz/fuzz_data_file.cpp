@@ -8,6 +8,7 @@
 #include "form/tqiro.h"
 #include "support/bytes.h"
 #include "support/fakes.h"
+#include "support/test_access.h"
 #include "support/texts.h"
 
 using namespace qiro;
@@ -26,12 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // the save and the service decode must cope with any prior state.
     struct Harness {
         Harness() : q(kVariant400, fake.env, test::shippedTexts()) {
-            q.startup.FormCreate();
-            q.core.ComPort1.port = "COM3";
+            q.FormCreate();
+            concerns(q).core.ComPort1.port = "COM3";
             fake.port.name = "COM3";
         }
         void connect() {
-            q.link.polaczClick(&q.w.polacz);
+            concerns(q).link.polaczClick(&q.w.polacz);
             fake.port.deliver(test::scrambled(test::settingsBlock(5, 9, 11)));
             fake.clock.advance(2000);
         }
@@ -39,16 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         TQIRO q;
     };
     static Harness *h = new Harness; // lives for the whole fuzzing run
-    if (!h->q.link.linkUp())
+    if (!concerns(h->q).link.linkUp())
         h->connect();
     h->fake.files.files["f.qir"] = bytes;
     h->fake.dialogs.fileNames = {std::string("f.qir"), std::string("out")};
-    h->q.dataFile.Odczyt1Click();
-    h->q.service.Odczyt_serwis(bytes);
-    (void)h->q.service.completeServiceWrite(bytes);
-    h->q.core.Settings_block = bytes;
-    h->q.dataFile.Zapis1Click(&h->q.w.Zapis1);
-    h->q.dataFile.Zapis1Click(nullptr);
+    concerns(h->q).dataFile.Odczyt1Click();
+    concerns(h->q).service.Odczyt_serwis(bytes);
+    (void)concerns(h->q).service.completeServiceWrite(bytes);
+    concerns(h->q).core.Settings_block = bytes;
+    concerns(h->q).dataFile.Zapis1Click(&h->q.w.Zapis1);
+    concerns(h->q).dataFile.Zapis1Click(nullptr);
     h->q.w.form.enabled = true;
     h->fake.dialogs.shown.clear();
     return 0;

@@ -5,6 +5,7 @@
 
 #include "form/tqiro.h"
 #include "support/fakes.h"
+#include "support/test_access.h"
 #include "support/texts.h"
 
 using namespace qiro;
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     struct Harness {
         explicit Harness(const Variant& v) : q(v, fake.env, test::shippedTexts())
         {
-            q.startup.FormCreate();
+            q.FormCreate();
         }
         test::FakeEnv fake;
         TQIRO q;
@@ -30,12 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!windows[k])
         windows[k] = new Harness(*variants[k]); // lives for the whole fuzzing run
     TQIRO& q = windows[k]->q;
-    q.core.Controller_generation = generations[(data[0] >> 2) % 4];
+    concerns(q).core.Controller_generation = generations[(data[0] >> 2) % 4];
 
     const Bytes bytes(data + 1, data + size);
-    q.settingsView.Pokaz_ustawienia(bytes);
-    q.settingsView.Ustaw_wersja(q.core.Controller_generation);
-    q.liveView.Pokaz_parametry(bytes);
-    q.liveView.Pokaz_parametry(Bytes(500, 0));
+    concerns(q).settingsView.Pokaz_ustawienia(bytes);
+    concerns(q).settingsView.Ustaw_wersja(concerns(q).core.Controller_generation);
+    concerns(q).liveView.Pokaz_parametry(bytes);
+    concerns(q).liveView.Pokaz_parametry(Bytes(500, 0));
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "form/tqiro.h"
 #include "link/scrambler.h"
 #include "support/fakes.h"
+#include "support/test_access.h"
 #include "support/texts.h"
 
 using namespace qiro;
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {
             fake.ports.list = std::vector<std::string>{"COM1"};
             fake.store.values[test::MemoryStore::id(kPortKey, "Port")] = "COM1";
-            q.startup.FormCreate();
+            q.FormCreate();
         }
         test::FakeEnv fake;
         TQIRO q;
@@ -29,10 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Harness* h = new Harness; // lives for the whole fuzzing run
     auto& fake = h->fake;
     auto& q = h->q;
-    q.link.rozlacz1Click();
+    concerns(q).link.rozlacz1Click();
     fake.port.writes.clear();
     fake.dialogs.shown.clear();
-    q.link.polaczClick(&q.w.polacz);
+    concerns(q).link.polaczClick(&q.w.polacz);
 
     std::size_t i = 0;
     while (i + 2 <= size) {
@@ -55,13 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 3:
             if (!chunk.empty())
-                q.link.Dodaj_rozkaz(chunk[0] % 9, chunk);
+                concerns(q).link.Dodaj_rozkaz(chunk[0] % 9, chunk);
             break;
         case 4:
-            q.link.polaczClick(op & 0x80 ? &q.w.polacz : nullptr);
+            concerns(q).link.polaczClick(op & 0x80 ? &q.w.polacz : nullptr);
             break;
         case 5:
-            q.link.rozlacz1Click();
+            concerns(q).link.rozlacz1Click();
             break;
         }
     }

@@ -97,4 +97,21 @@ inline Bytes liveFrame(std::size_t length = 56)
     return f;
 }
 
+// Poll replies walking the curve samples once round, of the given curve kind
+// (3: a rebuild draws the petrol curve too).
+inline std::vector<Bytes> curveFrames(int kind)
+{
+    std::vector<Bytes> out;
+    for (int k = 0; k < 256; k += 3) {
+        Bytes f = liveFrame();
+        f[36] = std::uint8_t(k);
+        for (int i = 37; i <= 46; ++i)
+            f[i] = std::uint8_t(k / 4 + i);
+        f[47] = std::uint8_t(kind);
+        f[6] = 45;
+        out.push_back(f);
+    }
+    return out;
+}
+
 } // namespace qiro::test

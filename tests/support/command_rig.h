@@ -21,20 +21,38 @@ struct CommandRig : WindowHarness {
         fake.port.name = "COM3";
     }
 
-    Commands& cmd() { return q->commands; }
-    Calibration& cal() { return q->calibration; }
+    Commands& cmd() { return concerns(q).commands; }
+    Calibration& cal() { return concerns(q).calibration; }
 
     void tick() { fake.clock.advance(core().Timer_Count->interval()); }
 
     // Connects, answers the handshake with the block and lets the queue run dry.
     void connect(const Bytes& block = settingsBlock(5, 9, 11))
     {
-        q->link.polaczClick(&w().polacz);
+        concerns(q).link.polaczClick(&w().polacz);
         fake.port.deliver(scrambled(block));
         tick();
         settle();
-        ASSERT_TRUE(q->link.linkUp());
+        ASSERT_TRUE(concerns(q).link.linkUp());
         ASSERT_TRUE(queued().empty());
+    }
+
+    // The next poll answered with the engine running on gas or on petrol, and
+    // the answer decoded: the fuel switch then shows that fuel.
+    void runEngineOn(bool gas)
+    {
+        Bytes f = liveFrame();
+        f[5] = gas ? 0x01 : 0x00;
+        for (int i = 0; i < 20; ++i) {
+            const std::size_t before = fake.port.writes.size();
+            tick();
+            if (fake.port.writes.size() > before && lastFrame().at(1) == 0x55)
+                break;
+        }
+        fake.port.deliver(scrambled(f));
+        tick();
+        ASSERT_TRUE(w().Zaplon_panel.enabled);
+        ASSERT_EQ(w().paliwo_Switch.on, gas);
     }
 
     // The last request written, unscrambled, from the head to the sum.
@@ -55,7 +73,7 @@ struct CommandRig : WindowHarness {
     {
         std::vector<Bytes> sent;
         for (int i = 0; i < rounds; ++i) {
-            if (queued().empty() && q->link.state() == LinkState::count)
+            if (queued().empty() && concerns(q).link.state() == LinkState::count)
                 break;
             const std::size_t before = fake.port.writes.size();
             tick();
@@ -80,7 +98,7 @@ struct CommandRig : WindowHarness {
     std::vector<Bytes> queued()
     {
         std::vector<Bytes> out;
-        const auto& queue = q->link.queue();
+        const auto& queue = concerns(q).link.queue();
         const Bytes& pending = queue.pending();
         if (pending.size() >= 2)
             out.emplace_back(pending.begin() + 1, pending.end() - 1);

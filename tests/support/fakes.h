@@ -248,6 +248,7 @@ public:
     std::vector<std::vector<std::uint8_t>> writes; // one entry per write call
     std::vector<std::uint8_t> incoming;
     std::function<void(int)> onReceive;
+    std::function<void(std::string)> onError;
     int clears = 0;
     int pauses = 0;
     std::vector<int> openRates; // rate of every open, failed ones included
@@ -279,7 +280,15 @@ public:
     }
     void clearError() override { ++clears; }
     void setReceiveHandler(std::function<void(int)> cb) override { onReceive = std::move(cb); }
+    void setErrorHandler(std::function<void(std::string)> cb) override { onError = std::move(cb); }
     void pauseMs(int) override { ++pauses; }
+    // The open port fails as a device that is gone does.
+    void fail(const std::string& text)
+    {
+        opened = false;
+        if (onError)
+            onError(text);
+    }
     // Delivers one chunk as one receive event. As on the real port, no event is
     // raised while the receive handler runs: the bytes wait, and no later event
     // comes for them until more bytes arrive.

@@ -12,6 +12,7 @@
 #include "link/scrambler.h"
 #include "support/bytes.h"
 #include "support/fakes.h"
+#include "support/test_access.h"
 #include "support/texts.h"
 
 namespace qiro::test {
@@ -89,15 +90,15 @@ struct LinkRig {
     explicit LinkRig(const Variant& v = kVariant400)
         : q(std::make_unique<LinkRecordingWindow>(v, fake.env, shippedTexts()))
     {
-        q->core.ComPort1.port = "COM3";
+        concerns(q).core.ComPort1.port = "COM3";
         fake.port.name = "COM3";
     }
     FakeEnv fake;
     std::unique_ptr<LinkRecordingWindow> q;
 
-    Core& c() { return q->core; }
+    Core& c() { return concerns(q).core; }
     Window& w() { return q->w; }
-    Link& link() { return q->link; }
+    Link& link() { return concerns(q).link; }
     // The texts of the boxes the link asked for, in order.
     std::vector<std::string> told() const
     {

@@ -18,6 +18,7 @@
 #include "platform/qt_platform.h"
 #include "qiro_sim/simulator.h"
 #include "support/fakes.h"
+#include "support/test_access.h"
 #include "support/texts.h"
 
 namespace qiro::test {
@@ -57,12 +58,11 @@ protected:
         ASSERT_FALSE(sim.open(portFolder().toStdString(), com_));
         sim.start();
         q = std::make_unique<TQIRO>(kVariant400, env, shippedTexts());
-        port.setErrorHandler([this](const std::string& t) { q->link.portFailed(t); });
     }
     void TearDown() override
     {
         if (q)
-            q->link.rozlacz1Click();
+            concerns(q).link.rozlacz1Click();
         q.reset();
         sim.close();
     }
@@ -70,13 +70,13 @@ protected:
     void startConnect()
     {
         const std::string name = "COM" + std::to_string(com_);
-        q->core.ComPort1.port = name;
+        concerns(q).core.ComPort1.port = name;
         port.setPortName(name);
-        q->link.polaczClick(&q->w.polacz);
+        concerns(q).link.polaczClick(&q->w.polacz);
     }
     bool connected() const
     {
-        return link::connected(q->link.state());
+        return link::connected(concerns(q).link.state());
     }
     // Waits for n more polls answered than now.
     bool polls(std::size_t n)

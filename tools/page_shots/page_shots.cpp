@@ -12,6 +12,7 @@
 
 #include "form/tqiro.h"
 #include "support/fakes.h"
+#include "support/test_access.h"
 #include "support/texts.h"
 #include "ui/app.h"
 #include "ui/main_window.h"
@@ -42,7 +43,7 @@ QString fileSafe(QString s) {
 int shoot(const Variant &v, const QDir &out) {
     test::FakeEnv fake;
     TQIRO q(v, fake.env, test::shippedTexts());
-    q.startup.FormCreate();
+    q.FormCreate();
     QiroWindow view(q);
     view.sync();
     view.show();
@@ -52,7 +53,7 @@ int shoot(const Variant &v, const QDir &out) {
     for (auto *item : q.w.JazykMenu.items) {
         if (!item->present)
             continue;
-        view.act([&] { q.languages.Check_jazyk(item); });
+        view.act([&] { concerns(q).languages.Check_jazyk(item); });
         QApplication::processEvents();
         if (const int width = textWidth(view); width > widest) {
             widest = width;
@@ -61,7 +62,7 @@ int shoot(const Variant &v, const QDir &out) {
     }
     if (!longest)
         return 1;
-    view.act([&] { q.languages.Check_jazyk(longest); });
+    view.act([&] { concerns(q).languages.Check_jazyk(longest); });
 
     auto &tabs = q.w.tab_control;
     int shots = 0;

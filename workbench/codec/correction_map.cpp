@@ -33,6 +33,22 @@ int roundEven(double x) {
     return int(r);
 }
 
+int roundDiv(long long num, long long den) {
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    // Floor division first, so the remainder lies in [0, den).
+    long long q = num / den, r = num % den;
+    if (r < 0) {
+        r += den;
+        --q;
+    }
+    if (2 * r > den || (2 * r == den && q % 2 != 0))
+        ++q;
+    return int(q);
+}
+
 int clampValue(int v) {
     return std::clamp(v, 0, kMaxValue);
 }
@@ -140,7 +156,8 @@ bool shiftAll(CorrectionMap &map, int d) {
     return true;
 }
 
-// Two straight flanks from the anchors A and B to the changed middle point.
+// Two straight flanks from the anchors A and B to the changed middle point;
+// each product is formed before its division, so halves round exactly.
 bool tent(CorrectionMap &map, int A, int B, int d) {
     const int m = roundEven((A + B) / 2.0);
     if (!inRange(at(map, m) + d))
@@ -148,9 +165,9 @@ bool tent(CorrectionMap &map, int A, int B, int d) {
     at(map, m) += d;
     const int vm = at(map, m), vA = at(map, A), vB = at(map, B);
     for (int j = A + 1; j <= m - 1; ++j)
-        at(map, j) = roundEven(double(vm - vA) / (m - A) * (j - A)) + vA;
+        at(map, j) = roundDiv((vm - vA) * (j - A), m - A) + vA;
     for (int j = m + 1; j <= B - 1; ++j)
-        at(map, j) = vB - roundEven(double(vm - vB) / (A - m) * (B - j));
+        at(map, j) = vB - roundDiv((vm - vB) * (B - j), A - m);
     return true;
 }
 
@@ -161,7 +178,7 @@ bool leftRamp(CorrectionMap &map, int B, int d) {
     at(map, 1) += d;
     const int v1 = at(map, 1), vB = at(map, B);
     for (int j = 2; j <= B - 1; ++j)
-        at(map, j) = roundEven(double((v1 - vB) * (B - j)) / (B - 1)) + vB;
+        at(map, j) = roundDiv((v1 - vB) * (B - j), B - 1) + vB;
     return true;
 }
 
@@ -172,7 +189,7 @@ bool rightRamp(CorrectionMap &map, int A, int d) {
     at(map, kPoints) += d;
     const int vEnd = at(map, kPoints), vA = at(map, A);
     for (int j = A; j <= kPoints - 1; ++j)
-        at(map, j) = roundEven(double((vEnd - vA) * (j - A)) / (kPoints - A)) + vA;
+        at(map, j) = roundDiv((vEnd - vA) * (j - A), kPoints - A) + vA;
     return true;
 }
 

@@ -36,6 +36,9 @@ inline double pointTime(int i) {
     return (i + 9) / 10.0;
 }
 int clampValue(int v);
+// num / den to the nearest integer, halves to the even neighbour, computed
+// exactly in integers (den != 0).
+int roundDiv(long long num, long long den);
 
 // 0x0B with the 246 values, one byte each; a value outside 0..255 is sent at
 // its nearer limit, never wrapped.

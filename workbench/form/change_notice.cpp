@@ -62,6 +62,13 @@ class NoticingEnv::Port : public SerialPort {
             n_.raise();
         });
     }
+    void setErrorHandler(std::function<void(std::string)> cb) override {
+        p_.setErrorHandler([cb = std::move(cb), this](std::string text) {
+            if (cb)
+                cb(std::move(text));
+            n_.raise();
+        });
+    }
     void pauseMs(int ms) override { p_.pauseMs(ms); }
 
   private:

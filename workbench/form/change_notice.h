@@ -1,7 +1,8 @@
 #pragma once
 // The core's word that the window state may have changed beneath the view:
-// raised after each timer callback and each receive callback ran, so the view
-// brings itself up to date once per burst instead of polling.
+// raised after each timer callback and each receive or failure callback of the
+// port ran, so the view brings itself up to date once per burst instead of
+// polling.
 
 #include <functional>
 #include <memory>

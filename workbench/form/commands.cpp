@@ -1,6 +1,7 @@
 #include "form/commands.h"
 
 #include "codec/command_codec.h"
+#include "form/settings_view.h"
 
 namespace qiro {
 namespace {
@@ -14,8 +15,8 @@ constexpr double kSequenceAfterFullGroup = 200;
 
 } // namespace
 
-Commands::Commands(Core& c, Link& link, SettingsView& settings)
-    : c_(c), w_(c.w), link_(link), settings_(settings)
+Commands::Commands(Core& c, Link& link, CommandPeers& peers)
+    : c_(c), w_(c.w), link_(link), peers_(peers)
 {
     w_.Button2.caption = "Reset";
 }
@@ -83,7 +84,7 @@ void Commands::Sel_cylChange()
     // that can take it; otherwise the box keeps the user's choice.
     if (!link_.linkUp())
         return;
-    if (auto code = settings_.Sel_cylChange())
+    if (auto code = peers_.Sel_cylChange())
         queue({kCylinderCount, *code});
 }
 
@@ -282,7 +283,10 @@ void Commands::Reset1Click()
 
 void Commands::Button2Click()
 {
-    queue({kClearErrorLog, 0x00});
+    // Lists emptied without a controller to clear them would come back at the
+    // next connect.
+    if (!queue({kClearErrorLog, 0x00}))
+        return;
     w_.Actual_errors_Memo.setText("");
     w_.Register_errors_memo.setText("");
 }

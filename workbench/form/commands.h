@@ -4,28 +4,37 @@
 // the per-cylinder corrections, the fuel switch with the active gas injectors, the
 // factory reset and the clearing of the error log.
 //
-// Only the user's changes reach these handlers (the view calls them; decoders
-// write the controls directly). While no controller is connected a handler keeps
+// Only the user's changes reach these handlers (the handler table runs them for
+// the view; decoders write the controls directly). While no controller is connected a handler keeps
 // its local effects but queues nothing: a command must never wait on a closed
 // port for a controller that is not there.
 
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <span>
 
 #include "form/core.h"
 #include "form/link.h"
-#include "form/settings_view.h"
 
 namespace qiro {
 
 class Handlers;
 
+// What the commands ask of the settings view.
+class CommandPeers {
+  public:
+    virtual ~CommandPeers() = default;
+    // The user chose a cylinder count: the kept settings block takes the new
+    // count and mask and is shown again. The count's code for the controller,
+    // or nothing when the block cannot take it.
+    virtual std::optional<std::uint8_t> Sel_cylChange() = 0;
+};
+
 class Commands {
   public:
     // The handlers of this concern's controls, for the view to dispatch to.
     void exposeHandlers(Handlers& h);
-    Commands(Core& c, Link& link, SettingsView& settings);
+    Commands(Core& c, Link& link, CommandPeers& peers);
 
     // Queues with the retry budget of a setting; false (nothing queued) while
     // the link is down.
@@ -66,6 +75,8 @@ class Commands {
     void Cyl_x_ledClick(Control* sender);
 
     void Reset1Click();
+    // Clears the controller's error log; nothing while the link is down, since
+    // nothing would reach the controller.
     void Button2Click();
 
     // The active-injector mask of the cylinder LEDs.
@@ -80,7 +91,7 @@ class Commands {
     Core& c_;
     Window& w_;
     Link& link_;
-    SettingsView& settings_;
+    CommandPeers& peers_;
 };
 
 } // namespace qiro

@@ -82,7 +82,7 @@ void Grid::setColor(int col, int row, Rgb c)
     if (colors_[std::size_t(i)] == c)
         return;
     colors_[std::size_t(i)] = c;
-    changed_.push_back(i);
+    journal(i);
 }
 
 void Grid::setCellHint(int col, int row, std::string h)
@@ -100,23 +100,40 @@ void Grid::setCellHint(int col, int row, std::string h)
     } else {
         return;
     }
-    changed_.push_back(i);
+    journal(i);
 }
 
-void Grid::resetColors()
+void Grid::resetColors(const CellFilter& keep)
 {
     for (std::size_t i = 0; i < colors_.size(); ++i)
-        if (!(colors_[i] == kWhite)) {
+        if (!(colors_[i] == kWhite) && !(keep && keep(int(i) % colCount, int(i) / colCount))) {
             colors_[i] = kWhite;
-            changed_.push_back(int(i));
+            journal(int(i));
         }
 }
 
-void Grid::clearCellHints()
+void Grid::clearCellHints(const CellFilter& keep)
 {
-    for (const auto& [i, h] : hints_)
-        changed_.push_back(i);
-    hints_.clear();
+    for (auto it = hints_.begin(); it != hints_.end();) {
+        if (keep && keep(it->first % colCount, it->first / colCount)) {
+            ++it;
+            continue;
+        }
+        journal(it->first);
+        it = hints_.erase(it);
+    }
+}
+
+void Grid::journal(int cell)
+{
+    if (changed_.all)
+        return;
+    if (changed_.cells.size() >= kJournalLimit) {
+        changed_.all = true;
+        changed_.cells = {};
+        return;
+    }
+    changed_.cells.push_back(cell);
 }
 
 } // namespace qiro

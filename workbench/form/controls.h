@@ -172,6 +172,9 @@ struct StatusBar : Control {
 struct ToggleSwitch : Control {
     QIRO_CONTROL_CTOR(ToggleSwitch, ToggleSwitch)
     bool on = false;
+    // False for a switch that only shows a state the program sets: a click asks
+    // its handler to act and changes nothing by itself.
+    bool togglesOnClick = true;
     std::string textOn, textOff;
     Rgb onColor{0, 170, 0}, offColor = kButtonFace;
 };
@@ -221,20 +224,30 @@ struct Grid : Control {
         return cells[std::size_t(row) * colCount + col];
     }
 
-    // Per-cell colours and hints; cells start white without a hint. Every
-    // change is journalled so the view repaints only the cells that changed.
+    // Per-cell colours and hints; cells start white without a hint. Changes
+    // are journalled so the view repaints only the cells that changed; the
+    // journal holds at most kJournalLimit cells and then stands for "all
+    // changed", so it stays small whether or not a view drains it.
     struct Rect {
         int left = 0, top = 0, right = 0, bottom = 0;
         bool operator==(const Rect&) const = default;
+    };
+    static constexpr std::size_t kJournalLimit = 256;
+    struct Changes {
+        bool all = false;       // too many to list: every cell may have changed
+        std::vector<int> cells; // else these, as row * colCount + col
     };
     Rgb color(int col, int row) const;
     const std::string& cellHint(int col, int row) const;
     void setColor(int col, int row, Rgb c);
     void setCellHint(int col, int row, std::string h);
-    void resetColors(); // every cell white
-    void clearCellHints();
-    // The cells changed since the last call, as row * colCount + col.
-    std::vector<int> takeChanged() { return std::exchange(changed_, {}); }
+    // Every cell white and without a hint, but those that keep(col, row) spares.
+    using CellFilter = std::function<bool(int col, int row)>;
+    void resetColors(const CellFilter& keep = {});
+    void clearCellHints(const CellFilter& keep = {});
+    // The changes since the last call.
+    Changes takeChanged() { return std::exchange(changed_, {}); }
+    std::size_t journalSize() const { return changed_.cells.size(); }
 
     // View: cell sizes in pixels, the first scrollable row and column shown,
     // whether selected cells are drawn, the selected rectangle.
@@ -246,7 +259,8 @@ struct Grid : Control {
 private:
     std::vector<Rgb> colors_;
     std::map<int, std::string> hints_;
-    std::vector<int> changed_;
+    Changes changed_;
+    void journal(int cell);
 };
 
 struct Chart : Control {

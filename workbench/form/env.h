@@ -130,6 +130,8 @@ public:
     virtual void clearError() = 0;
     // Called on the GUI thread with the number of bytes waiting.
     virtual void setReceiveHandler(std::function<void(int)> cb) = 0;
+    // Called on the GUI thread with the platform's text when the port fails while open.
+    virtual void setErrorHandler(std::function<void(std::string)> cb) = 0;
     // Pause between pieces of a long write.
     virtual void pauseMs(int ms) = 0;
 };

@@ -1,8 +1,8 @@
 // Each concern's handlers for its controls, keyed by the control. The view
 // hands every intent of the user to Handlers::dispatch and nothing else.
 
+#include "form/concerns.h"
 #include "form/intent.h"
-#include "form/tqiro.h"
 
 namespace qiro {
 namespace {
@@ -146,8 +146,6 @@ void MapEditors::exposeHandlers(Handlers &h) {
     }
     for (Chart *c : {&w.Chart1, &w.Chart2})
         h.on(*c, Gesture::Hover, [this, c] { Chart1MouseMove(c); });
-    h.on(w.TabSheet4, Gesture::Enter, [this] { TabSheet4Show(); });
-    h.on(w.TabSheet4, Gesture::Leave, [this] { TabSheet4Hide(); });
 
     // Grid editor: cells counted from 1, past the fixed row and column.
     h.on(w.MAPGrid, Gesture::Pick, [this](const Intent &i) { MAPGridSelectCell(i.x, i.y); });
@@ -169,35 +167,29 @@ void MapEditors::exposeHandlers(Handlers &h) {
 }
 
 void TQIRO::exposeHandlers(Handlers &h) {
-    startup.exposeHandlers(h);
-    languages.exposeHandlers(h);
-    liveView.exposeHandlers(h);
-    commands.exposeHandlers(h);
-    calibration.exposeHandlers(h);
-    adaptation.exposeHandlers(h);
-    oscilloscope.exposeHandlers(h);
-    mapEditors.exposeHandlers(h);
-    h.on(w.polacz, Gesture::Click, [this] { link.polaczClick(&w.polacz); });
-    h.on(w.rozlacz1, Gesture::Click, [this] { link.rozlacz1Click(); });
+    auto &q = *concerns_;
+    q.startup.exposeHandlers(h);
+    q.languages.exposeHandlers(h);
+    q.liveView.exposeHandlers(h);
+    q.commands.exposeHandlers(h);
+    q.calibration.exposeHandlers(h);
+    q.adaptation.exposeHandlers(h);
+    q.oscilloscope.exposeHandlers(h);
+    q.mapEditors.exposeHandlers(h);
+    q.service.exposeHandlers(h);
+    q.dataFile.exposeHandlers(h);
+    h.on(w.polacz, Gesture::Click, [&q] { q.link.polaczClick(&q.w.polacz); });
+    h.on(w.rozlacz1, Gesture::Click, [&q] { q.link.rozlacz1Click(); });
     for (auto *item : w.PortCOMMenu.items)
         if (item != &w.polacz && item != &w.rozlacz1)
-            h.on(*item, Gesture::Click, [this, item] { link.zmien_port_COM(item); });
-    h.on(w.Polacz_switch, Gesture::Click, [this] { link.Polacz_switchStatusChanged(true); });
-    h.on(w.Dobor_Kelm_BitBtn, Gesture::Click, [this] { launcher.Dobor_Kelm_BitBtnClick(); });
-    service.exposeHandlers(h);
-    dataFile.exposeHandlers(h);
-    // Showing a page: the Serwis page reads the service block, the Adaptacja page
-    // too on a second-generation controller.
-    h.on(w.tab_control, Gesture::Pick, [this] {
-        const auto &pages = w.tab_control.pages;
-        const int i = w.tab_control.activePage;
-        if (i < 0 || i >= int(pages.size()))
-            return;
-        if (pages[std::size_t(i)] == &w.TabSheet10)
-            service.TabSheet10Show();
-        else if (pages[std::size_t(i)] == &w.TabSheet3)
-            adaptation.TabSheet3Show();
-    });
+            h.on(*item, Gesture::Click, [&q, item] { q.link.zmien_port_COM(item); });
+    h.on(w.Polacz_switch, Gesture::Click, [&q] { q.link.Polacz_switchStatusChanged(true); });
+    h.on(w.Dobor_Kelm_BitBtn, Gesture::Click, [&q] { q.launcher.Dobor_Kelm_BitBtnClick(); });
+    // The user turned the page: its show handler, then the left page's hide
+    // handler. Any other act may have changed the page too (the error banner
+    // shows the Error page, a disconnect hides the Serwis tab).
+    h.on(w.tab_control, Gesture::Pick, [this] { followPage(); });
+    h.afterEach([this] { followPage(); });
 }
 
 } // namespace qiro

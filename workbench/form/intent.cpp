@@ -22,6 +22,8 @@ bool Handlers::dispatch(Control &c, const Intent &i) const {
     auto it = map_.find({&c, i.gesture});
     if (it != map_.end())
         it->second(i);
+    if (after_)
+        after_();
     return true;
 }
 
@@ -82,7 +84,8 @@ bool applyUserChange(Control &c, const Intent &i) {
     case Control::Kind::ToggleSwitch:
         if (i.gesture == Gesture::Click) {
             auto &sw = static_cast<ToggleSwitch &>(c);
-            sw.on = !sw.on;
+            if (sw.togglesOnClick)
+                sw.on = !sw.on;
         }
         return true;
     default:

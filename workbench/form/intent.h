@@ -1,9 +1,14 @@
 #pragma once
-// What the user did to a control, as the view reports it, and the handlers each
-// concern runs for it. Every intent goes through Handlers::dispatch: the control
-// takes the user's change first,
-// then the handler for that control and gesture runs. A change that changes
-// nothing (a selector's item picked again, a checked radio clicked) runs nothing.
+// What the user did to a control, as the view reports it, and the table of
+// handlers each concern runs for it. The view hands every intent to
+// Handlers::dispatch: the control first takes the user's change (a selector's
+// item, a spin's or a slider's value, a check box's mark, a radio within its
+// group, the page, the connect switch's state), then the handler for that
+// control and gesture runs, then the table's follow-up (the composition root
+// follows the current page there). A change that changes nothing (an item
+// picked again, a checked radio clicked, the page already shown) runs nothing.
+// A control whose handler decides what it shows takes no change here: an LED,
+// and the fuel switch, which shows the fuel the controller reports.
 
 #include <functional>
 #include <map>
@@ -61,6 +66,8 @@ class Handlers {
     using IntentHandler = std::function<void(const Intent &)>;
     void on(Control &c, Gesture g, Handler h);
     void on(Control &c, Gesture g, IntentHandler h);
+    // Runs after every intent that ran anything.
+    void afterEach(Handler h) { after_ = std::move(h); }
     bool has(const Control &c, Gesture g) const;
     // Applies the user's change to the control and runs its handler; false when
     // nothing changed and nothing ran.
@@ -68,6 +75,7 @@ class Handlers {
 
   private:
     std::map<std::pair<const Control *, Gesture>, IntentHandler> map_;
+    Handler after_;
 };
 
 // Writes the user's change into the control; false when it held that already.

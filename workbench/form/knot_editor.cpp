@@ -29,6 +29,8 @@ void KnotEditor::refresh(const CorrectionMap &map) {
     auto &pts = chart_.map().points;
     pts.reserve(map.size());
     for (const auto &mp : map) {
+        if (mp.index < 1)
+            continue; // nothing decoded yet: the chart stays empty
         const ChartPoint p{cmap::pointTime(mp.index), mp.value / 100.0, kBlue};
         pts.push_back(p);
         if (mp.index == 1 || mp.index == cmap::kPoints)

@@ -21,7 +21,8 @@ class KnotEditor {
 
     // Start-up: no knot selected, no marker, an empty chart.
     void initialState();
-    // Full redraw: the map in blue, the two end knots, no marker.
+    // Full redraw: the map in blue, the two end knots, no marker; nothing
+    // while no map has been decoded.
     void refresh(const CorrectionMap &map);
 
     // A left click at a time (ms) picks the map point under it.

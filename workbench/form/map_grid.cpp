@@ -31,8 +31,16 @@ std::string pointHint(int point, int value, char sep) {
 }
 
 void refresh(Grid &g, const CorrectionMap &map, char sep) {
-    g.resetColors();
-    g.clearCellHints();
+    // The cells that stay a point's cell are spared, so that only what moved
+    // is journalled as changed.
+    const auto staysPoint = [&map](int col, int row) {
+        if (col < 1 || col > cmap::kPoints)
+            return false;
+        const auto &p = map[std::size_t(col - 1)];
+        return p.index >= 1 && row == rowOf(cmap::clampValue(p.value));
+    };
+    g.resetColors(staysPoint);
+    g.clearCellHints(staysPoint);
     for (const auto &p : map) {
         if (p.index < 1)
             continue;

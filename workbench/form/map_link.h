@@ -1,9 +1,9 @@
 #pragma once
-// The map editors' view of the link: queuing with a retry budget and the
-// pending frame.
+// The map editors' view of the link and the curves: queuing with a retry
+// budget, the pending frame, and whether a petrol curve is drawn.
 
-#include "form/commands.h"
 #include "form/core.h"
+#include "form/curves.h"
 #include "form/link.h"
 #include "form/map_editors.h"
 
@@ -11,7 +11,7 @@ namespace qiro {
 
 class MapLink : public MapEditorLink {
   public:
-    explicit MapLink(Link &link) : link_(link) {}
+    MapLink(Link &link, const Curves &curves) : link_(link), curves_(curves) {}
 
     bool queue(const Bytes &command, const Bytes &next, const Bytes &afterNext,
                int retries) override {
@@ -21,13 +21,11 @@ class MapLink : public MapEditorLink {
         return true;
     }
     bool awaitingEcho() const override { return !link_.queue().pending().empty(); }
-    // No petrol curve is drawn until the curves concern reports one.
-    bool curveReady() const override { return curveReady_ && curveReady_(); }
-
-    std::function<bool()> curveReady_;
+    bool curveReady() const override { return curves_.Curve_ready() == "gotowy"; }
 
   private:
     Link &link_;
+    const Curves &curves_;
 };
 
 } // namespace qiro

@@ -1,33 +1,31 @@
 #pragma once
-// The main window: builds every concern and wires them in one place.
+// The main window's composition root: builds every concern and wires them in
+// one place. Two routes lead in: the user's acts through the handler table
+// (exposeHandlers), and the window's, the timers' and the port's events
+// through the root's own Events. The view gets the handler table, the
+// window's controls and read-only snapshots; the concerns stay private.
 
 #include <memory>
 
-#include "form/adaptation.h"
-#include "form/calibration.h"
-#include "form/commands.h"
-#include "form/core.h"
-#include "form/curves.h"
-#include "form/data_file.h"
-#include "form/languages.h"
-#include "form/launcher.h"
-#include "form/link.h"
-#include "form/link_events.h"
-#include "form/link_window.h"
-#include "form/live_view.h"
-#include "form/map_editors.h"
-#include "form/map_link.h"
-#include "form/oscilloscope.h"
-#include "form/service.h"
-#include "form/settings_view.h"
-#include "form/startup.h"
+#include "codec/translation_table.h"
+#include "form/env.h"
+#include "form/window.h"
 
 namespace qiro {
 
 class Handlers;
+class LinkEvents;
+struct CurveSeries;
+struct KnotChart;
 
 class TQIRO {
-public:
+  private:
+    // The concerns, and what one tells another; defined with the wiring.
+    struct Concerns;
+    class Events;
+    std::unique_ptr<Concerns> concerns_;
+
+  public:
     TQIRO(const Variant& v, Env& env, const SourceTable& texts, LaunchEnv* launch = nullptr);
     // With linkEvents in place of the concerns behind the link (a test's recorder).
     TQIRO(const Variant& v, Env& env, const SourceTable& texts, LinkEvents& linkEvents);
@@ -35,35 +33,47 @@ public:
     TQIRO(const TQIRO&) = delete;
     TQIRO& operator=(const TQIRO&) = delete;
 
-    // Every concern's handlers of its controls, for the view to dispatch to.
+    // The window's controls: the view shows them and hands the user's changes
+    // to the handler table.
+    Window& w;
+
+    // Every concern's handlers of its controls, for the view to dispatch to. A
+    // change of the page runs the new page's show handler, then the old page's
+    // hide handler, once per real change of the current page.
     void exposeHandlers(Handlers& h);
 
-private:
+    // The window's own events.
+    void FormCreate();
+    void FormPaint();
+    void FormClose();
+
+    // Where the program last moved the focus; the view follows each new request.
+    struct FocusRequest {
+        const Control* target = nullptr;
+        int revision = 0;
+    };
+    FocusRequest focusRequest() const;
+    // The calibration voltage being adjusted, 0..3, or -1.
+    int calibrationTarget() const;
+
+    // What the Mapa page draws beyond the window's controls, read only: the
+    // knot chart, the key receiver's focus requests (a counter bumped whenever
+    // Ed_chart2 takes the focus) and the curves on both map charts.
+    struct MapSnapshot {
+        const KnotChart& knotChart;
+        const int& keyFocus;
+        const CurveSeries& curves1;
+        const CurveSeries& curves2;
+    };
+    MapSnapshot mapSnapshot() const;
+
+  private:
     TQIRO(const Variant& v, Env& env, const SourceTable& texts, LinkEvents* linkEvents,
           LaunchEnv* launch);
-    // What one concern tells the others; defined with the wiring.
-    class Events;
-    std::unique_ptr<Events> events_;
+    void followPage();
 
-public:
-    Core core;
-    Window& w;
-    Languages languages;
-    Link link;
-    LinkWindow linkWindow;
-    Startup startup;
-    SettingsView settingsView;
-    LiveView liveView;
-    Commands commands;
-    Calibration calibration;
-    MapLink mapLink;
-    MapEditors mapEditors;
-    Launcher launcher;
-    Oscilloscope oscilloscope;
-    Curves curves;
-    Adaptation adaptation;
-    Service service;
-    DataFile dataFile;
+    // Reaches the concerns in tests only (tests/support/test_access.h).
+    friend struct TestAccess;
 };
 
 } // namespace qiro

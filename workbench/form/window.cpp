@@ -59,6 +59,8 @@ Window::Window(const Variant& v)
     GroupBox5.caption = "Port COM";
     Polacz_switch.textOff = "Rozłączony";
     Polacz_switch.textOn = "* * *";
+    // The fuel switch shows the fuel the controller reports.
+    paliwo_Switch.togglesOnClick = false;
     szybkosc.items = {"7200"};
     szybkosc.visible = false;
     szybkosc.enabled = false;

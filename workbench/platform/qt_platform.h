@@ -123,8 +123,7 @@ public:
     void clearError() override;
     void setReceiveHandler(std::function<void(int)> cb) override { onReceive_ = std::move(cb); }
     void pauseMs(int ms) override;
-    // Called with the platform's text when the port fails while open.
-    void setErrorHandler(std::function<void(std::string)> cb) { onError_ = std::move(cb); }
+    void setErrorHandler(std::function<void(std::string)> cb) override { onError_ = std::move(cb); }
 
 private:
     std::unique_ptr<QSerialPort> port_;

@@ -43,14 +43,9 @@ int runWorkbench(int argc, char **argv, const Variant &variant) {
     QtEnv env;
     QtLaunchEnv launch;
     ViewHost host(variant, env.env, texts, &launch.env);
-    TQIRO &q = host.model();
-    // A port that fails while open drops the link and says why.
-    env.port.setErrorHandler([&host, &q](const std::string &text) {
-        host.afterCoreEvent([&] { q.link.portFailed(text); });
-    });
     env.dialogs.setParent(&host.window());
     closeOnTerminate(&host.window());
-    q.startup.FormCreate();
+    host.model().FormCreate();
     host.show();
     return app.exec();
 }

@@ -143,8 +143,8 @@ void QiroWindow::requestSync() {
 
 void QiroWindow::followFocusRequests() {
     // The calibration moves the focus (to the slider, then to the reading).
-    binder_.add([this, seen = q_.calibration.focusRequest().revision]() mutable {
-        const auto &r = q_.calibration.focusRequest();
+    binder_.add([this, seen = q_.focusRequest().revision]() mutable {
+        const auto r = q_.focusRequest();
         if (r.revision == seen || !r.target)
             return;
         seen = r.revision;
@@ -159,14 +159,17 @@ void QiroWindow::followFocusRequests() {
 void QiroWindow::sync() {
     syncTimer_.stop();
     sinceSync_.start();
-    binder_.sync();
+    {
+        // Only the user turns the page: a tab hidden or the page set here to
+        // follow the state raises no intent.
+        QSignalBlocker b(tabs_);
+        binder_.sync();
+        // The state counts pages with hidden ones; so does QTabWidget.
+        if (tabs_ && tabs_->currentIndex() != w_.tab_control.activePage)
+            tabs_->setCurrentIndex(w_.tab_control.activePage);
+    }
     if (windowTitle() != qs(w_.form.caption))
         setWindowTitle(qs(w_.form.caption));
-    if (tabs_ && tabs_->currentIndex() != w_.tab_control.activePage) {
-        // The state counts pages with hidden ones; so does QTabWidget.
-        QSignalBlocker b(tabs_);
-        tabs_->setCurrentIndex(w_.tab_control.activePage);
-    }
     applyFlags();
     if (w_.form.left != lastLeft_ || w_.form.top != lastTop_)
         applyGeometry();
@@ -211,7 +214,7 @@ void QiroWindow::applyGeometry() {
 
 bool QiroWindow::event(QEvent *e) {
     if (e->type() == QEvent::Paint || e->type() == QEvent::Show) {
-        q_.startup.FormPaint();
+        q_.FormPaint();
         if (w_.form.left != lastLeft_ || w_.form.top != lastTop_)
             applyGeometry();
         else if (w_.form.pinned && pos() != QPoint(w_.form.left, w_.form.top))
@@ -223,7 +226,7 @@ bool QiroWindow::event(QEvent *e) {
 void QiroWindow::closeEvent(QCloseEvent *e) {
     if (!closing_) {
         closing_ = true;
-        q_.startup.FormClose();
+        q_.FormClose();
         sync();
     }
     e->accept();
@@ -256,15 +259,11 @@ void QiroWindow::buildPages() {
     for (auto *page : w_.tab_control.pages) {
         QWidget *content = nullptr;
         if (page == &w_.TabSheet1)
-            content = new PanelPetrolPage(factory_,
-                                          [this] { return q_.calibration.adjusting(); });
+            content = new PanelPetrolPage(factory_, [this] { return q_.calibrationTarget(); });
         else if (page == &w_.TabSheet3)
-            content = new AdaptationPage(
-                factory_, [this] { act([this] { q_.adaptation.TabSheet3Show(); }); });
-        else if (page == &w_.TabSheet4) {
-            content = new MapPage(factory_, {q_.mapEditors.knotChart, q_.mapEditors.Ed_chart2Focus,
-                                             q_.curves.Chart1, q_.curves.Chart2});
-        }
+            content = new AdaptationPage(factory_);
+        else if (page == &w_.TabSheet4)
+            content = new MapPage(factory_, q_.mapSnapshot());
         else if (page == &w_.TabSheet5)
             content = new ErrorsPage(factory_);
         else if (page == &w_.TabSheet7)

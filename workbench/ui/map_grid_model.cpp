@@ -35,15 +35,18 @@ QVariant MapGridModel::headerData(int section, Qt::Orientation o, int role) cons
 }
 
 void MapGridModel::refresh() {
-    if (seen_ != g_.revision) {
+    const Grid::Changes changed = g_.takeChanged();
+    const bool labels = seen_ != g_.revision;
+    if (labels || changed.all) {
         seen_ = g_.revision;
-        (void)g_.takeChanged();
-        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-        emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+        if (labels) {
+            emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+            emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+        }
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
         return;
     }
-    for (int cell : g_.takeChanged()) {
+    for (int cell : changed.cells) {
         const int col = cell % g_.colCount, row = cell / g_.colCount;
         if (col < 1 || row < 1)
             continue;

@@ -1,7 +1,7 @@
 #pragma once
 // The map grid as a table model over the MAPGrid state: cells 1..246 x 1..256,
 // the axis labels of column 0 and row 0 as headers. Only the cells that the
-// state journalled as changed are repainted.
+// state journalled as changed are repainted, or all when it lost count.
 
 #include <QAbstractTableModel>
 

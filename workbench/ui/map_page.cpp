@@ -3,20 +3,16 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QShortcut>
-#include <QShowEvent>
 #include <QTabWidget>
-#include <QTableView>
 #include <QVBoxLayout>
 #include <QtCharts/QXYSeries>
 
+#include "form/map_chart.h"
 #include "ui/curve_series.h"
-#include "ui/map_grid_model.h"
+#include "ui/map_grid_view.h"
 #include "ui/map_widgets.h"
 
 namespace qiro {
@@ -82,11 +78,10 @@ void showKnotSeries(SeriesOnView &v, const ChartSeries &s, bool ownColours) {
 
 } // namespace
 
-MapPage::MapPage(WidgetFactory &f, const MapPageState &state, QWidget *parent)
+MapPage::MapPage(WidgetFactory &f, const TQIRO::MapSnapshot &state, QWidget *parent)
     : QWidget(parent), f_(f), w_(f.w), state_(state) {
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    f_.record(w_.TabSheet4, this);
     if (!w_.PageControl1.present) {
         l->addWidget(buildChartEditor(this));
         return;
@@ -199,35 +194,10 @@ QWidget *MapPage::buildChartEditor(QWidget *parent) {
 QWidget *MapPage::buildGridEditor(QWidget *parent) {
     auto *page = new QWidget(parent);
     auto *l = new QHBoxLayout(page);
-    auto *grid = new QTableView(page);
-    auto *model = new MapGridModel(w_.MAPGrid, grid);
-    grid->setModel(model);
+    auto *grid = new MapGridView(w_.MAPGrid, page);
     f_.adopt(w_.MAPGrid, grid);
     grid->setAccessibleName(QStringLiteral("MAPGrid"));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    grid->horizontalHeader()->setMinimumSectionSize(1);
-    grid->verticalHeader()->setMinimumSectionSize(1);
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    f_.binder.add([this, grid, model, seenView = -1]() mutable {
-        model->refresh();
-        const Grid &g = w_.MAPGrid;
-        if (seenView == g.viewRevision)
-            return;
-        seenView = g.viewRevision;
-        grid->horizontalHeader()->setDefaultSectionSize(g.colWidth);
-        grid->verticalHeader()->setDefaultSectionSize(g.rowHeight);
-        const QString selection = g.drawSelection
-                                      ? QStringLiteral("selection-background-color: aqua;")
-                                      : QStringLiteral("selection-background-color: transparent;");
-        if (grid->styleSheet() != selection)
-            grid->setStyleSheet(selection);
-        if (g.selection == Grid::Rect{})
-            grid->clearSelection();
-        grid->verticalScrollBar()->setValue(g.topRow - 1);
-        grid->horizontalScrollBar()->setValue(g.leftCol - 1);
-    });
+    f_.binder.add([grid] { grid->sync(); });
     l->addWidget(grid, 1);
 
     auto *side = new QVBoxLayout;
@@ -279,19 +249,6 @@ QWidget *MapPage::buildKnotEditor(QWidget *parent) {
     side->addStretch();
     l->addLayout(side);
     return page;
-}
-
-void MapPage::showEvent(QShowEvent *e) {
-    QWidget::showEvent(e);
-    if (window()->isVisible())
-        report({Gesture::Enter});
-}
-
-void MapPage::hideEvent(QHideEvent *e) {
-    QWidget::hideEvent(e);
-    // Only leaving the tab counts; closing or minimising the window does not.
-    if (!e->spontaneous() && window()->isVisible())
-        report({Gesture::Leave});
 }
 
 } // namespace qiro

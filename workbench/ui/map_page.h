@@ -7,34 +7,17 @@
 
 #include <QWidget>
 
-#include "form/map_chart.h"
+#include "form/tqiro.h"
 #include "ui/widget_factory.h"
-#include "ui/wiring.h"
 
-class QHideEvent;
-class QShowEvent;
-class QTabWidget;
 
 namespace qiro {
 
 class MapChartView;
-struct CurveSeries;
 
-// What the Mapa page draws beyond the window's controls, read only.
-struct MapPageState {
-    const KnotChart &knotChart;
-    const int &keyFocus; // bumped whenever the key receiver Ed_chart2 takes the focus
-    const CurveSeries &curves1, &curves2;
-};
-
-class MapPage : public QWidget, public IntentSource {
+class MapPage : public QWidget {
   public:
-    MapPage(WidgetFactory &f, const MapPageState &state, QWidget *parent = nullptr);
-
-  protected:
-    // Showing and leaving the tab.
-    void showEvent(QShowEvent *e) override;
-    void hideEvent(QHideEvent *e) override;
+    MapPage(WidgetFactory &f, const TQIRO::MapSnapshot &state, QWidget *parent = nullptr);
 
   private:
     QWidget *buildChartEditor(QWidget *parent);
@@ -46,7 +29,7 @@ class MapPage : public QWidget, public IntentSource {
 
     WidgetFactory &f_;
     Window &w_;
-    const MapPageState state_;
+    const TQIRO::MapSnapshot state_;
 };
 
 } // namespace qiro

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,8 +18,7 @@
 #include "ui/pages.h"
 
 namespace qiro {
-AdaptationPage::AdaptationPage(WidgetFactory &f, std::function<void()> shown)
-    : shown_(std::move(shown)) {
+AdaptationPage::AdaptationPage(WidgetFactory &f) {
     auto &w = f.w;
     auto *page = this;
     auto *l = new QVBoxLayout(page);
@@ -40,13 +38,6 @@ AdaptationPage::AdaptationPage(WidgetFactory &f, std::function<void()> shown)
     info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     l->addWidget(info);
     l->addStretch();
-}
-
-void AdaptationPage::showEvent(QShowEvent *e) {
-    QWidget::showEvent(e);
-    // The page coming into view, not the window coming back from the taskbar.
-    if (!e->spontaneous() && window()->isVisible() && shown_)
-        shown_();
 }
 
 ErrorsPage::ErrorsPage(WidgetFactory &f) {

@@ -3,7 +3,6 @@
 
 #include <QScrollArea>
 #include <QWidget>
-#include <functional>
 
 #include "ui/widget_factory.h"
 
@@ -29,14 +28,7 @@ class PanelPetrolPage : public QScrollArea {
 
 class AdaptationPage : public QWidget {
   public:
-    // shown runs the page's show handler for the user.
-    AdaptationPage(WidgetFactory &f, std::function<void()> shown);
-
-  protected:
-    void showEvent(QShowEvent *e) override;
-
-  private:
-    std::function<void()> shown_;
+    explicit AdaptationPage(WidgetFactory &f);
 };
 
 class ErrorsPage : public QWidget {

@@ -19,8 +19,8 @@ class ViewHost {
     TQIRO &model() { return *q_; }
     QiroWindow &window() { return *window_; }
     void show();
-    // Runs a core callback that reaches it from outside the platform's timers
-    // and port (a port failure), then tells the view.
+    // Runs a change of the state that reaches it from outside the platform's
+    // timers and port (a benchmark's or a test's), then tells the view.
     void afterCoreEvent(const std::function<void()> &f);
 
   private:

@@ -150,10 +150,6 @@ void WidgetFactory::adoptTab(TabSheet &t, QTabWidget *tabs, QWidget *page) {
     made_.emplace_back(&t, page);
 }
 
-void WidgetFactory::record(Control &c, QObject *o) {
-    made_.emplace_back(&c, o);
-}
-
 QWidget *WidgetFactory::labelled(QGridLayout *g, int row, int col, Label &label, Control &field,
                                  QWidget *parent) {
     auto *l = make<QLabel>(label, parent);

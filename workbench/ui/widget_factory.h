@@ -35,9 +35,6 @@ class WidgetFactory {
     void adoptAction(MenuItem &m, QAction *a);
     // An inner page of a page control, bound like the main pages and recorded.
     void adoptTab(TabSheet &t, QTabWidget *tabs, QWidget *page);
-    // A widget that shows its control itself (it reads the state through its
-    // page's binder pulls) and only needs the wiring.
-    void record(Control &c, QObject *o);
     // The label in one cell, the field beside it, named by the label.
     QWidget *labelled(QGridLayout *g, int row, int col, Label &label, Control &field,
                       QWidget *parent);

@@ -1,0 +1,121 @@
+// A full map redraw with the window shown and painted (offscreen) on the Mapa
+// tab's grid page: the map changes, the full redraw runs (as after a settings
+// decode), the view syncs, and the time is taken until the grid has painted
+// the change and the knot chart has been rendered as well. Where the grid does
+// not repaint by itself once the events are handled, it is grabbed (painted
+// whole) instead, and the counter self_painted says how often it did;
+// grid_median_ms is the median time until the grid alone was painted.
+// zoomed:0 has the grid in its overview, zoomed:1 zoomed into 30 x 30 cells.
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTabWidget>
+#include <QtCharts/QChartView>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "bench_support.h"
+#include "form/tqiro.h"
+#include "paint_watch.h"
+#include "support/fakes.h"
+#include "support/test_access.h"
+#include "support/texts.h"
+#include "ui/view_host.h"
+
+namespace {
+
+using namespace qiro;
+using bench::PaintWatch;
+using bench::quantile;
+using bench::settle;
+
+// A map whose every point moves from one call to the next.
+void shapeMap(CorrectionMap &map, int i) {
+    for (int p = 1; p <= cmap::kPoints; ++p)
+        map[std::size_t(p - 1)] = {p, 100 + int(std::lround(60 * std::sin((p + 7 * i) / 20.0)))};
+}
+
+void BM_FullMapRedrawToPainted(benchmark::State &state) {
+    const bool zoomed = state.range(0) != 0;
+    test::FakeEnv fake;
+    ViewHost host(kVariant400, fake.env, test::shippedTexts());
+    TQIRO &q = host.model();
+    q.FormCreate();
+    host.show();
+    auto *tabs = host.window().findChild<QTabWidget *>(QStringLiteral("tab_control"));
+    auto *inner = host.window().findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    auto *grid = host.window().findChild<QAbstractScrollArea *>(QStringLiteral("MAPGrid"));
+    auto *chart2 = host.window().findChild<QChartView *>(QStringLiteral("Chart2"));
+    if (!tabs || !inner || !grid || !chart2) {
+        state.SkipWithError("no grid page");
+        return;
+    }
+    const auto &pages = q.w.tab_control.pages;
+    const int mapa = int(std::find(pages.begin(), pages.end(), &q.w.TabSheet4) - pages.begin());
+    host.afterCoreEvent([&] {
+        q.w.tab_control.activePage = mapa;
+        shapeMap(concerns(q).core.Correction_map, 0);
+        concerns(q).mapEditors.Rysuj_mape("");
+    });
+    inner->setCurrentIndex(2); // the knot chart laid out once
+    settle(200);
+    inner->setCurrentIndex(1);
+    settle(200);
+    if (zoomed) {
+        host.afterCoreEvent([&] {
+            concerns(q).mapEditors.MAPGridMouseUp(true, {10, 130, 39, 159});
+        });
+        settle(200);
+    }
+    PaintWatch watch(grid->viewport());
+
+    std::vector<double> ms, gridMs;
+    int i = 1, selfPainted = 0;
+    for (auto _ : state) {
+        settle(25); // redraws come apart, not merged into one sync
+        watch.painted = false;
+        QElapsedTimer t;
+        t.start();
+        host.afterCoreEvent([&] {
+            shapeMap(concerns(q).core.Correction_map, i);
+            concerns(q).mapEditors.Rysuj_mape("");
+        });
+        ++i;
+        host.window().sync();
+        for (int pass = 0; pass < 3 && !watch.painted; ++pass)
+            QApplication::processEvents();
+        if (watch.painted) {
+            ++selfPainted;
+        } else {
+            const QPixmap all = grid->grab();
+            benchmark::DoNotOptimize(all);
+        }
+        gridMs.push_back(double(t.nsecsElapsed()) * 1e-6);
+        const QPixmap knotChart = chart2->grab();
+        benchmark::DoNotOptimize(knotChart);
+        const double took = double(t.nsecsElapsed()) * 1e-6;
+        ms.push_back(took);
+        state.SetIterationTime(took * 1e-3);
+    }
+    state.counters["median_ms"] = quantile(ms, 0.5);
+    state.counters["p99_ms"] = quantile(ms, 0.99);
+    state.counters["max_ms"] = quantile(ms, 1.0);
+    state.counters["grid_median_ms"] = quantile(gridMs, 0.5);
+    state.counters["self_painted"] =
+        double(selfPainted) / double(std::max<std::size_t>(1, ms.size()));
+}
+BENCHMARK(BM_FullMapRedrawToPainted)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("zoomed")
+    ->Iterations(60)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace

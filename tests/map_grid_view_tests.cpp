@@ -1,0 +1,309 @@
+// The map grid on screen, driven with the mouse on the real table view: the
+// overview shows every point and the drag selection, a drag zooms, a chosen
+// cell turns blue at once and only what changed is repainted, the hints, and
+// axis labels that are whole and readable. And the knot chart before any map.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QPaintEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolTip>
+#include <QtCharts/QChartView>
+
+#include <algorithm>
+
+#include "form/map_grid.h"
+#include "support/command_rig.h"
+#include "support/test_access.h"
+#include "ui/main_window.h"
+#include "ui/map_grid_view.h"
+
+namespace qiro::test {
+namespace {
+
+constexpr QRgb kBlueRgb = 0xFF0000FF;
+constexpr QRgb kAquaRgb = 0xFF00FFFF;
+constexpr QRgb kWhiteRgb = 0xFFFFFFFF;
+const char *const kGridHint = "Zaznacz obszar używając lewego przycisku myszy";
+
+// Point i holds 100 + (i % 7) * 5: the map spreads over several rows.
+int pointValue(int i) {
+    return 100 + (i % 7) * 5;
+}
+
+Bytes mapBlock() {
+    Bytes b = settingsBlock(5, 9, 11);
+    for (int i = 1; i <= 246; ++i)
+        b[std::size_t(65 + i)] = std::uint8_t(pointValue(i));
+    return b;
+}
+
+void clickTab(QTabWidget *tabs, int index) {
+    auto *bar = tabs->findChild<QTabBar *>();
+    ASSERT_TRUE(bar);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    ASSERT_EQ(tabs->currentIndex(), index);
+}
+
+// Records the regions the widget repaints.
+class PaintLog : public QObject {
+  public:
+    explicit PaintLog(QWidget *w) { w->installEventFilter(this); }
+    QRegion painted;
+
+  protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(e)->region();
+        return false;
+    }
+};
+
+// The window shown and active, on the Mapa tab's editor page given.
+struct MapTab : ::testing::Test {
+    CommandRig rig;
+    QiroWindow view{*rig.q};
+    QTabWidget *inner = nullptr;
+
+    MapTab() { rig.q->FormCreate(); }
+    void open(int editorPage) {
+        view.sync();
+        view.resize(1020, 745);
+        view.show();
+        QApplication::setActiveWindow(&view);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        auto *tabs = view.findChild<QTabWidget *>(QStringLiteral("tab_control"));
+        inner = view.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+        ASSERT_TRUE(tabs && inner);
+        const auto &pages = rig.w().tab_control.pages;
+        clickTab(tabs,
+                 int(std::find(pages.begin(), pages.end(), &rig.w().TabSheet4) - pages.begin()));
+        clickTab(inner, editorPage);
+    }
+};
+
+struct GridView : MapTab {
+    MapGridView *grid = nullptr;
+
+    void SetUp() override {
+        rig.connect(mapBlock());
+        open(1);
+        grid = view.findChild<MapGridView *>(QStringLiteral("MAPGrid"));
+        ASSERT_TRUE(grid);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid->viewport()->width() > 300; }));
+    }
+    QWidget *port() { return grid->viewport(); }
+    // The centre of cell (col, row), counted as the grid counts them from 1.
+    QPoint at(int col, int row) {
+        return grid->visualRect(grid->model()->index(row - 1, col - 1)).center();
+    }
+    QRect cell(int col, int row) {
+        return grid->visualRect(grid->model()->index(row - 1, col - 1));
+    }
+    QImage shot() { return port()->grab().toImage(); }
+    QRgb pixel(const QImage &img, QPoint p) {
+        const qreal dpr = img.devicePixelRatio();
+        return img.pixel(int(p.x() * dpr), int(p.y() * dpr));
+    }
+    void drag(QPoint from, QPoint to) {
+        QTest::mousePress(port(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(port(), (from + to) / 2);
+        QTest::mouseMove(port(), to);
+    }
+    void zoomInto(int left, int top, int right, int bottom) {
+        drag(at(left, top), at(right, bottom));
+        QTest::mouseRelease(port(), Qt::LeftButton, {}, at(right, bottom));
+        ASSERT_TRUE(mapgrid::zoomed(rig.w().MAPGrid));
+        settle();
+    }
+    // Handles events until the view has painted what the last change asked for.
+    void settle() {
+        PaintLog log(port());
+        for (int quiet = 0, pass = 0; quiet < 3 && pass < 100; ++pass) {
+            log.painted = QRegion();
+            QApplication::processEvents();
+            quiet = log.painted.isEmpty() ? quiet + 1 : 0;
+        }
+    }
+    QString tipAt(QPoint p) {
+        QHelpEvent e(QEvent::ToolTip, p, port()->mapToGlobal(p));
+        QApplication::sendEvent(port(), &e);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+};
+
+TEST_F(GridView, TheOverviewShowsEveryPointAndTheDragSelection) {
+    const QImage img = shot();
+    // The whole map fits the view, every point's cell blue, nothing grey.
+    EXPECT_GE(cell(246, 256).right(), port()->width() - 3);
+    EXPECT_GE(cell(246, 256).bottom(), port()->height() - 3);
+    for (int i = 1; i <= 246; ++i)
+        ASSERT_EQ(pixel(img, at(i, mapgrid::rowOf(pointValue(i)))), kBlueRgb) << "point " << i;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            ASSERT_TRUE(img.pixel(x, y) == kBlueRgb || img.pixel(x, y) == kWhiteRgb)
+                << "no grid lines: " << x << "," << y;
+
+    // While the button is held the dragged rectangle shows aqua, the points in
+    // it still blue.
+    drag(at(20, 130), at(60, 170));
+    const QImage held = shot();
+    EXPECT_EQ(pixel(held, at(40, 150)), kAquaRgb);
+    EXPECT_EQ(pixel(held, at(42, mapgrid::rowOf(pointValue(42)))), kBlueRgb);
+    EXPECT_EQ(pixel(held, at(80, 150)), kWhiteRgb);
+    QTest::mouseRelease(port(), Qt::LeftButton, {}, at(60, 170));
+    EXPECT_TRUE(rig.w().lupa_button.visible);
+    EXPECT_EQ(rig.w().MAPGrid.colWidth, cmap::roundEven(680.0 / 41));
+}
+
+TEST_F(GridView, ASmallDragDoesNotZoom) {
+    drag(at(20, 130), at(23, 133));
+    QTest::mouseRelease(port(), Qt::LeftButton, {}, at(23, 133));
+    EXPECT_FALSE(mapgrid::zoomed(rig.w().MAPGrid));
+    EXPECT_TRUE(grid->selectionModel()->selection().isEmpty());
+    EXPECT_EQ(pixel(shot(), at(21, 131)), kWhiteRgb);
+}
+
+TEST_F(GridView, AChosenCellTurnsBlueAtOnceAndOnlyWhatChangedRepaints) {
+    // Point 12 holds 125 (row 131); 5 x 5 cells of 136 x 36 px around it.
+    zoomInto(10, 128, 14, 132);
+    ASSERT_EQ(grid->columnWidth(11), 136);
+    ASSERT_EQ(grid->rowHeight(129), 36);
+    EXPECT_EQ(pixel(shot(), at(12, 131)), kBlueRgb);
+    settle();
+    PaintLog log(port());
+    QTest::mouseClick(port(), Qt::LeftButton, {}, at(12, 130));
+    EXPECT_EQ(rig.core().Correction_map[11].value, 126);
+    ASSERT_FALSE(rig.queued().empty());
+    EXPECT_EQ(rig.queued()[0][12], 126);
+    // Repainted without being asked: the new cell and the point's old one, and
+    // not the cells that did not change.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return log.painted.contains(at(12, 130)) && log.painted.contains(at(12, 131)); }));
+    EXPECT_FALSE(log.painted.contains(at(10, 128)));
+    EXPECT_FALSE(log.painted.contains(at(13, 132)));
+    const QImage img = shot();
+    EXPECT_EQ(pixel(img, at(12, 130)), kBlueRgb);
+    EXPECT_EQ(pixel(img, at(12, 131)), kWhiteRgb);
+    // Another cell of the same column moves the point again.
+    QTest::mouseClick(port(), Qt::LeftButton, {}, at(12, 129));
+    const QImage again = shot();
+    EXPECT_EQ(pixel(again, at(12, 129)), kBlueRgb);
+    EXPECT_EQ(pixel(again, at(12, 130)), kWhiteRgb);
+    EXPECT_EQ(rig.core().Correction_map[11].value, 127);
+}
+
+TEST_F(GridView, TheCurrentCellCountsWhenChosenAgainAndTheKeysMoveOnFromIt) {
+    // The drag ends on (12, 154), the current cell; choosing it sets the value.
+    zoomInto(8, 150, 12, 154);
+    QTest::mouseClick(port(), Qt::LeftButton, {}, at(12, 154));
+    EXPECT_EQ(rig.core().Correction_map[11].value, 102);
+    // A decode brings another value (v(2) = 71 keeps the view on row 150 and
+    // column 8); the same cell chosen again sets it once more.
+    Bytes block = mapBlock();
+    block[65 + 2] = 71;
+    block[65 + 12] = 120;
+    view.act([&] { concerns(rig.q).settingsView.Pokaz_ustawienia(block); });
+    ASSERT_EQ(rig.core().Correction_map[11].value, 120);
+    QTest::mouseClick(port(), Qt::LeftButton, {}, at(12, 154));
+    EXPECT_EQ(rig.core().Correction_map[11].value, 102);
+    // The keys step on from the current cell.
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(rig.core().Correction_map[11].value, 103);
+    QTest::keyClick(grid, Qt::Key_Left);
+    EXPECT_EQ(rig.core().Correction_map[10].value, 103);
+    EXPECT_EQ(rig.core().Correction_map[0].value, pointValue(1));
+}
+
+TEST_F(GridView, TheGridsHintShowsWhereNoCellHasOne) {
+    EXPECT_EQ(tipAt(at(30, 20)), QString::fromUtf8(kGridHint));
+    // Point 11 holds 120 (row 136).
+    zoomInto(9, 134, 13, 138);
+    EXPECT_EQ(tipAt(at(11, 136)), QStringLiteral("(X=2 [ms]) , (Y=1.2)"));
+    EXPECT_EQ(tipAt(at(11, 134)), QString::fromUtf8(kGridHint));
+}
+
+// Every label whole inside its header, none over another.
+void expectReadable(MapGridHeader *h) {
+    const auto labels = h->labels();
+    ASSERT_FALSE(labels.empty());
+    const QFontMetrics fm(h->font());
+    const QRect inside = h->viewport()->rect();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const auto &l = labels[i];
+        EXPECT_TRUE(inside.contains(l.rect)) << l.text.toStdString();
+        EXPECT_GE(l.rect.width(), fm.horizontalAdvance(l.text)) << l.text.toStdString();
+        EXPECT_GE(l.rect.height(), fm.height()) << l.text.toStdString();
+        if (i > 0) {
+            EXPECT_FALSE(l.rect.intersects(labels[i - 1].rect)) << l.text.toStdString();
+        }
+    }
+}
+
+MapGridHeader *header(MapGridView *g, Qt::Orientation o) {
+    return static_cast<MapGridHeader *>(o == Qt::Horizontal ? g->horizontalHeader()
+                                                            : g->verticalHeader());
+}
+
+TEST_F(GridView, AxisLabelsAreWholeAndReadable) {
+    expectReadable(header(grid, Qt::Horizontal));
+    expectReadable(header(grid, Qt::Vertical));
+    // Zoomed into 5 x 5 cells every label shows, 10.1 ms among them, whole.
+    zoomInto(90, 100, 94, 104);
+    const auto cols = header(grid, Qt::Horizontal)->labels();
+    const auto rows = header(grid, Qt::Vertical)->labels();
+    auto has = [](const auto &labels, const char *text) {
+        return std::any_of(labels.begin(), labels.end(),
+                           [&](const auto &l) { return l.text == QLatin1String(text); });
+    };
+    EXPECT_TRUE(has(cols, "10.1"));
+    EXPECT_TRUE(has(cols, "10.3"));
+    EXPECT_TRUE(has(rows, "1.56"));
+    EXPECT_TRUE(has(rows, "1.52"));
+    expectReadable(header(grid, Qt::Horizontal));
+    expectReadable(header(grid, Qt::Vertical));
+    // Zoomed into 40 x 40 cells, some labels give way, the rest stay whole.
+    QTest::keyClick(grid, Qt::Key_Escape);
+    ASSERT_FALSE(mapgrid::zoomed(rig.w().MAPGrid));
+    zoomInto(60, 100, 99, 139);
+    expectReadable(header(grid, Qt::Horizontal));
+    expectReadable(header(grid, Qt::Vertical));
+}
+
+// ---- the knot chart before any map ------------------------------------------------
+
+using KnotChartView = MapTab;
+
+TEST_F(KnotChartView, StaysEmptyUntilAMapIsDecoded) {
+    open(2);
+    auto *chart = view.findChild<QChartView *>(QStringLiteral("Chart2"));
+    auto *keys = view.findChild<QWidget *>(QStringLiteral("Ed_chart2"));
+    ASSERT_TRUE(chart && keys);
+    const QPoint middle = chart->viewport()->rect().center();
+    QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, middle);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keys->hasFocus(); }));
+    // Leaving the editor page runs a full redraw.
+    const auto &knots = concerns(rig.q).mapEditors.knotChart;
+    const int redrawn = knots.map().revision;
+    clickTab(inner, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return knots.map().revision != redrawn; }));
+    EXPECT_TRUE(knots.map().points.empty());
+    EXPECT_TRUE(knots.knots().points.empty());
+    // Back on the knot chart: a pick and the keys leave the map alone.
+    clickTab(inner, 2);
+    QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, middle);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keys->hasFocus(); }));
+    for (auto key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Delete, Qt::Key_Space})
+        QTest::keyClick(keys, key);
+    EXPECT_EQ(rig.core().Correction_map, CorrectionMap{});
+    EXPECT_TRUE(rig.queued().empty());
+    EXPECT_TRUE(rig.fake.port.writes.empty());
+    EXPECT_TRUE(knots.map().points.empty());
+}
+
+} // namespace
+} // namespace qiro::test
