@@ -6,6 +6,7 @@
 #include <random>
 
 #include "codec/settings_file.h"
+#include "form/intent.h"
 #include "support/command_rig.h"
 
 namespace qiro {
@@ -52,6 +53,9 @@ struct DataFileMenu : ::testing::Test {
     CommandRig h;
     Window &w = h.w();
     DataFile &df = concerns(h.q).dataFile;
+
+    // The user's click, through the window's intent path.
+    void click(Control &c) { h.act(c, {Gesture::Click}); }
 
     void connect(const Firmware &f) { h.connect(settingsBlock(f.a, f.b, f.c)); }
     void offerFile(const std::string &name, const Bytes &content) {
@@ -132,6 +136,16 @@ TEST_F(DataFileMenu, BadFilesAreRefusedAndSendNothing) {
     EXPECT_EQ(h.queued().size(), 2u);
 }
 
+TEST_F(DataFileMenu, PipeOrDeviceNamedLikeADataFileIsRefusedUnread) {
+    connect(kVer2);
+    h.fake.files.special.insert("pipe.qir");
+    h.fake.dialogs.fileNames.push_back("pipe.qir");
+    click(w.Odczyt1);
+    EXPECT_EQ(h.fake.dialogs.shown, std::vector<std::string>{"Data file error"});
+    EXPECT_TRUE(h.queued().empty());
+    EXPECT_TRUE(w.form.enabled);
+}
+
 TEST_F(DataFileMenu, UnreadableFileShowsThePlatformTextAndCancelDoesNothing) {
     connect(kVer2);
     df.Odczyt1Click(); // no name scripted: cancelled
@@ -184,6 +198,49 @@ TEST_F(DataFileMenu, CancelledSaveAndDisconnectBetweenTheStepsLeaveNoFile) {
     h.fake.clock.advance(10000);
     EXPECT_TRUE(h.fake.files.files.empty());
     EXPECT_TRUE(w.form.enabled);
+}
+
+TEST_F(DataFileMenu, LinkLostWhileTheSaveDialogIsOpenLeavesTheWindowUsable) {
+    connect(kVer2);
+    h.fake.dialogs.fileNames.push_back("late");
+    // The dialog stays open while a poll goes unanswered and the link drops.
+    h.fake.dialogs.holdNextFileDialog = [&] { h.fake.clock.advance(4000); };
+    click(w.Zapis1);
+    ASSERT_FALSE(concerns(h.q).link.linkUp());
+    EXPECT_EQ(h.fake.dialogs.shown, std::vector<std::string>{h.core().text(rows::NoController)});
+    EXPECT_TRUE(w.form.enabled);
+    EXPECT_EQ(w.Panel1Gora.color, kButtonFace);
+    EXPECT_EQ(h.core().Timer_Count->interval(), 240);
+    EXPECT_TRUE(h.queued().empty());
+    h.fake.clock.advance(10000);
+    EXPECT_TRUE(w.form.enabled);
+    EXPECT_TRUE(h.fake.files.files.empty());
+}
+
+TEST_F(DataFileMenu, SaveBehindAWaitingCommandIsWrittenAfterAFreshReadBack) {
+    connect(kVer2);
+    // The reminder write: 'N' now, 'M' next. The 'N' goes unanswered and is retried.
+    click(w.Ustaw_przeglad_Button);
+    h.tick();
+    ASSERT_EQ(h.lastFrame().at(1), 0x4E);
+    h.fake.port.deliver(scrambled(test::echoReply(0x55)));
+    ASSERT_EQ(h.queued().size(), 2u);
+    // The save's read takes the 'N''s place; the 'M' still waits before its marker.
+    h.fake.dialogs.fileNames.push_back("svc");
+    click(w.Zapis1);
+    const auto sent = h.settle();
+    ASSERT_EQ(h.fake.files.files.count("svc.qir"), 1u) << "the save was dropped";
+    const Bytes block = settingsBlock(5, 9, 11);
+    EXPECT_EQ(*datafile::decode(h.fake.files.files["svc.qir"], "5.09.11"),
+              Bytes(block.begin() + 4, block.end() - 1));
+    // Read, the waiting 'M', then the block once more; the marker is never sent.
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0], (Bytes{0x66, 0x00}));
+    EXPECT_EQ(sent[1].at(0), 0x4D);
+    EXPECT_EQ(sent[2], (Bytes{0x66, 0x00}));
+    EXPECT_TRUE(concerns(h.q).link.queue().idle());
+    EXPECT_TRUE(w.form.enabled);
+    EXPECT_TRUE(h.fake.dialogs.shown.empty());
 }
 
 TEST_F(DataFileMenu, FailedWriteKeepsTheEarlierFileAndShowsThePlatformText) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "form/intent.h"
 #include "form/tqiro.h"
 #include "link/scrambler.h"
 #include "platform/qt_platform.h"
@@ -321,6 +322,48 @@ INSTANTIATE_TEST_SUITE_P(Versions, LinkNewerFirmware,
                          ::testing::Values(NewerCase{"check_matches", true, true},
                                            NewerCase{"check_off", false, false}),
                          [](const auto& i) { return std::string(i.param.what); });
+
+TEST_F(LinkOnPty, BytesLeftOnTheLineWhileClosedAreNoHandshakeReply)
+{
+    // What a reply cut short leaves in the driver: the tail of a settings block,
+    // or a whole stale frame that would read as a newer firmware.
+    const Bytes block = sim::factorySettings(Firmware{});
+    Bytes newer = sim::frameReply(kHandshake, Bytes(41, 0));
+    newer[4] = 4, newer[5] = 0, newer[6] = 0, newer[7] = 8; // its check byte matches
+    newer = sim::reframe(kHandshake, newer);
+    struct Case {
+        const char* what;
+        Bytes left;
+    } cases[] = {
+        {"tail of a settings block", Bytes(block.end() - 46, block.end())},
+        {"stale frame of another firmware", newer},
+    };
+    Handlers user;
+    q->exposeHandlers(user);
+    concerns(q).core.ComPort1.port = "COM3";
+    port.setPortName("COM3");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.left.size(), 46u);
+        ASSERT_FALSE(port.isOpen());
+        ASSERT_TRUE(sim.leaveOnLine(sim::scrambleForWire(c.left)));
+        sim.clearReceived();
+        dialogs.shown.clear();
+
+        user.dispatch(w().polacz, {Gesture::Click});
+        ASSERT_TRUE(waitFor([&] {
+            return (connected() && w().form.enabled) || !dialogs.shown.empty() || down();
+        }));
+        ASSERT_TRUE(connected()) << (dialogs.shown.empty() ? "" : dialogs.shown.front());
+        EXPECT_TRUE(polls(2));
+        EXPECT_EQ(sim.receivedCount(kHandshake), 1u);
+        EXPECT_EQ(w().StatusBar1.panels[0].text, "QIRO ver. 5.09.11");
+        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front();
+
+        user.dispatch(w().rozlacz1, {Gesture::Click});
+        ASSERT_TRUE(waitFor([&] { return down(); }));
+    }
+}
 
 TEST_F(LinkOnPty, PortClosedMidReplyDropsTheLinkWithAMessageAndCanConnectAgain)
 {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "codec/utf8.h"
 #include "support/window_fixture.h"
 
@@ -267,6 +270,33 @@ TEST(TranslationTable, DialBuildsNameTheirPagesAndDials)
     EXPECT_EQ(w.P_pracy_changer.name1, src.rows[65][8]);
     EXPECT_EQ(w.T_CYL_seqence.name2, src.rows[96][8]);
     EXPECT_EQ(h.core().text(137), src.rows[137][8]);
+}
+
+TEST(TranslationTable, OwnMessagesFollowTheLanguageInEveryBuild)
+{
+    const auto& src = shippedTexts();
+    ASSERT_FALSE(src.messages.empty());
+    for (const auto& [key, row] : src.messages)
+        for (int col = 0; col <= SourceTable::kLanguages; ++col)
+            EXPECT_FALSE(row[std::size_t(col)].empty()) << key << " column " << col;
+    // A cell left empty reads English, in every column of a build.
+    SourceTable partial = src;
+    partial.messages["msg.test"] = {"start", "", "English", "", "", "", "", "", ""};
+    TranslationTable t(partial, TableLayout::Rows121, kVariant105.languages);
+    EXPECT_EQ(t.message("msg.test", "fallback"), "start");
+    EXPECT_EQ(t.message("msg.none", "fallback"), "fallback");
+    for (int col = 1; col < t.columnCount(); ++col) {
+        t.copyMessagesToCurrent(col);
+        EXPECT_EQ(t.message("msg.test", "fallback"), "English") << "column " << col;
+    }
+    // A key given twice is a broken table.
+    std::ifstream f(QIRO_SOURCE_DIR "/resources/translations.tsv", std::ios::binary);
+    std::stringstream tsv;
+    tsv << f.rdbuf();
+    const std::string text = tsv.str();
+    const auto line = text.substr(text.find("\nmsg.") + 1);
+    EXPECT_NO_THROW(parseSourceTable(text));
+    EXPECT_THROW(parseSourceTable(text + line.substr(0, line.find('\n') + 1)), TableFormatError);
 }
 
 TEST(TranslationTable, MalformedTableIsRejected)

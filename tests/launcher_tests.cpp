@@ -210,6 +210,8 @@ TEST(KelmLaunch, FailuresStartNothing) {
          "The calculator's file /tmp/qiro-1000/x.exe is a link; nothing was written"},
         {"in use", [](FakeLaunchEnv &e) { e.files.outcome = LaunchFiles::Write::InUse; }, ""},
     };
+    // What failed follows a line in the window's language (Polish before a switch).
+    const auto &lead = shippedTexts().messages.at("msg.calculator_not_started");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         LaunchHarness h;
@@ -217,7 +219,26 @@ TEST(KelmLaunch, FailuresStartNothing) {
         h.click();
         EXPECT_TRUE(h.launch.starter.started.empty());
         EXPECT_EQ(h.fake.dialogs.shown,
-                  c.shown.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.shown});
+                  c.shown.empty() ? std::vector<std::string>{}
+                                  : std::vector<std::string>{lead[0] + "\n" + c.shown});
+    }
+}
+
+TEST(KelmLaunch, FailureSpeaksTheLanguageChosen) {
+    const auto &lead = shippedTexts().messages.at("msg.calculator_not_started");
+    struct Case {
+        MenuItem Window::*item;
+        int column; // of the shipped table
+    } cases[] = {{&Window::AngielskiGB, 2}, {&Window::Russian, 4}, {&Window::Thai, 7}};
+    for (const auto &c : cases) {
+        LaunchHarness h;
+        concerns(h.q).languages.Check_jazyk(&(h.q->w.*c.item));
+        h.launch.image.missing = true;
+        h.click();
+        ASSERT_EQ(h.fake.dialogs.shown.size(), 1u);
+        EXPECT_EQ(h.fake.dialogs.shown[0].substr(0, lead[c.column].size()), lead[c.column]);
+        EXPECT_NE(h.fake.dialogs.shown[0].find("missing from the program's resources"),
+                  std::string::npos);
     }
 }
 

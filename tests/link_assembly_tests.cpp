@@ -74,7 +74,26 @@ TEST(CommandQueue, SlotsKeepWhatIsGivenAndMoveUpInOrder)
     EXPECT_EQ(q.takeNext().command(), (Bytes{0x0A, 0x03}));
     EXPECT_TRUE(q.next().isZapis());
     EXPECT_TRUE(q.afterNext().empty());
-    q.dropMarkersAtFront();
+    EXPECT_TRUE(q.takeMarkerAtFront());
+    EXPECT_TRUE(q.idle());
+    EXPECT_FALSE(q.takeMarkerAtFront());
+}
+
+TEST(CommandQueue, MarkerIsAtTheFrontOnlyWithNothingBeforeIt)
+{
+    CommandQueue q;
+    q.setPending({0xAA, 0x66, 0x00, 0x10});
+    q.put({}, kZapis);
+    EXPECT_FALSE(q.takeMarkerAtFront()); // its read is still waiting
+    q.clearPending();
+    q.put(Bytes{0x4D, 0x01}, {});
+    EXPECT_FALSE(q.takeMarkerAtFront()); // a command stands before it
+    EXPECT_TRUE(q.afterNext().isZapis());
+    q.takeNext();
+    EXPECT_TRUE(q.takeMarkerAtFront());
+    EXPECT_TRUE(q.idle());
+    q.put({}, kZapis); // after-next, with the next slot empty
+    EXPECT_TRUE(q.takeMarkerAtFront());
     EXPECT_TRUE(q.idle());
 }
 

@@ -152,7 +152,8 @@ TEST(LinkScheduler, SaveMarkerActsOnlyWhenNothingStandsBeforeIt)
         EXPECT_EQ(r.q->saves, 1);
         EXPECT_TRUE(r.link().queue().afterNext().empty());
     }
-    { // a command in the next slot: the marker moves forward, is dropped, never sent
+    { // a command in the next slot: the marker moves forward behind it, and at the
+      // front it has the block read again; the file follows that read-back
         LinkRig r;
         r.connectTo();
         r.queue({0x09, 0x20}, 5, {0x0A, 0x03});
@@ -160,15 +161,38 @@ TEST(LinkScheduler, SaveMarkerActsOnlyWhenNothingStandsBeforeIt)
         for (std::uint8_t echo : {0x66, 0x0A}) {
             r.tick();
             r.deliver(reply(echo, 20));
-            r.tick();
+            r.tick(); // after 0x0A: the marker reached the front
             if (echo == 0x66)
                 r.tick(); // promotes 0x0A
         }
-        r.tick();
         EXPECT_EQ(r.q->saves, 0);
+        EXPECT_EQ(r.link().retries(), 4);
+        EXPECT_TRUE(r.q->held()) << "the save is not done yet";
+        r.tick();
+        EXPECT_EQ(r.lastFrame(), link::Request_frame({0x66, 0x00}));
+        r.deliver(reply(0x66, 20));
+        r.tick();
+        EXPECT_EQ(r.q->saves, 1);
+        EXPECT_FALSE(r.q->held());
         for (const auto& f : r.frames())
             EXPECT_NE(f.at(1), 'Z');
+        EXPECT_TRUE(r.link().queue().idle());
+        r.tick();
         EXPECT_EQ(r.lastFrame(), link::kPollFrame);
+    }
+    { // the read replaced by another command: the marker is not left behind
+        LinkRig r;
+        r.connectTo();
+        r.queue({0x66, 0x00}, 5, {}, link::kZapis);
+        r.queue({0x09, 0x20}, 5);
+        r.tick();
+        r.deliver(reply(0x09, 20));
+        r.tick(); // decodes 0x09; the marker is at the front
+        r.tick();
+        EXPECT_EQ(r.lastFrame(), link::Request_frame({0x66, 0x00}));
+        r.deliver(reply(0x66, 20));
+        r.tick();
+        EXPECT_EQ(r.q->saves, 1);
         EXPECT_TRUE(r.link().queue().idle());
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "codec/service_block.h"
+#include "form/intent.h"
 #include "support/command_rig.h"
 
 namespace qiro {
@@ -246,16 +247,30 @@ TEST_F(ServicePage, ReminderAndClearingWritesCarryTheDuePointAhead) {
     }
 }
 
-TEST_F(ServicePage, IntervalThatDoesNotFitIsRefused) {
-    h.connect(settingsWith({}));
-    w.za_godz.setValue(596524);
-    s.Ustaw_Click(&w.Ustaw_przeglad_Button);
-    EXPECT_TRUE(h.queued().empty());
-    ASSERT_EQ(h.fake.dialogs.shown.size(), 1u);
-    EXPECT_NE(h.fake.dialogs.shown[0].find("596523 h"), std::string::npos);
-    w.za_godz.setValue(596523);
-    s.Ustaw_Click(&w.Ustaw_przeglad_Button);
-    EXPECT_EQ(h.queued().size(), 2u);
+TEST_F(ServicePage, IntervalThatDoesNotFitIsRefusedInTheWindowsLanguage) {
+    const auto &text = test::shippedTexts().messages.at("msg.service_interval");
+    struct Case {
+        const Variant *v;
+        MenuItem Window::*item; // nullptr: no language chosen yet
+        int column;             // of the shipped table
+    } cases[] = {{&kVariant400, nullptr, 0},
+                 {&kVariant400, &Window::AngielskiGB, 2},
+                 {&kVariant400, &Window::Greek, 8},
+                 {&kVariant301, &Window::NiemieckiDE, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.v->caption) + " column " + std::to_string(c.column));
+        CommandRig r(*c.v);
+        r.connect(settingsWith({}));
+        if (c.item)
+            r.act(r.w().*c.item, {Gesture::Click});
+        r.act(r.w().za_godz, {Gesture::Set, 596524});
+        r.act(r.w().Ustaw_przeglad_Button, {Gesture::Click});
+        EXPECT_TRUE(r.queued().empty());
+        EXPECT_EQ(r.fake.dialogs.shown, std::vector<std::string>{text[c.column] + " 596523"});
+        r.act(r.w().za_godz, {Gesture::Set, 596523});
+        r.act(r.w().Ustaw_przeglad_Button, {Gesture::Click});
+        EXPECT_EQ(r.queued().size(), 2u);
+    }
 }
 
 TEST_F(ServicePage, MWithNothingKeptOrAnUnfitDuePointIsSentAsARead) {

@@ -55,6 +55,25 @@ TEST(ServiceViewTest, ShowingThePageReadsTheBlockAndEscClearsTheReminder) {
     EXPECT_TRUE(v.widget<QLineEdit>(v.w().Czas_gazu_Edit)->isReadOnly());
 }
 
+TEST(ServiceViewTest, FactorFieldIsYellow) {
+    ServiceView v;
+    v.showServicePage();
+    auto *factor = v.widget<QDoubleSpinBox>(v.w().przelicznik);
+    ASSERT_TRUE(factor);
+    auto *text = factor->findChild<QLineEdit *>();
+    ASSERT_TRUE(text);
+    const QImage shot = text->grab().toImage();
+    int yellow = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            yellow += shot.pixelColor(x, y) == QColor(Qt::yellow);
+    EXPECT_GT(yellow, shot.width() * shot.height() / 2);
+    // The other fields keep the usual ground.
+    auto *hours = v.widget<QDoubleSpinBox>(v.w().za_godz);
+    EXPECT_NE(hours->findChild<QLineEdit *>()->grab().toImage().pixelColor(2, 2),
+              QColor(Qt::yellow));
+}
+
 TEST(ServiceViewTest, IntervalFieldsFollowTheUsersChange) {
     ServiceView v;
     v.showServicePage();

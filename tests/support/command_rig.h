@@ -15,7 +15,8 @@
 namespace qiro::test {
 
 struct CommandRig : WindowHarness {
-    explicit CommandRig(const Variant& v = kVariant400) : WindowHarness(v)
+    explicit CommandRig(const Variant& v = kVariant400, Files* files = nullptr)
+        : WindowHarness(v, files)
     {
         core().ComPort1.port = "COM3";
         fake.port.name = "COM3";

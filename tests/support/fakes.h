@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -70,6 +71,8 @@ public:
     std::deque<std::optional<std::string>> fileNames;
     std::vector<std::string> fileFilters; // filter of every file dialog shown
     std::function<void()> holdNext;
+    // The same for the next file dialog: it stays open while this runs.
+    std::function<void()> holdNextFileDialog;
     bool open = false;               // a held box is open now
     void message(std::string_view t) override { show(t); }
     void error(std::string_view t) override { show(t); }
@@ -100,6 +103,13 @@ private:
     std::optional<std::string> pick(std::string_view filter)
     {
         fileFilters.emplace_back(filter);
+        if (holdNextFileDialog) {
+            auto beneath = std::move(holdNextFileDialog);
+            holdNextFileDialog = nullptr;
+            open = true;
+            beneath();
+            open = false;
+        }
         if (fileNames.empty())
             return std::nullopt;
         auto name = fileNames.front();
@@ -113,13 +123,17 @@ private:
 class MemoryFiles : public Files {
 public:
     std::map<std::string, std::vector<std::uint8_t>> files;
+    std::set<std::string> special; // pipes, devices, folders
     std::optional<std::string> readError, writeError;
     int writes = 0;
+    bool isSpecialFile(std::string_view path) override { return special.count(std::string(path)) > 0; }
     std::optional<std::string> read(std::string_view path, std::size_t limit,
                                     std::vector<std::uint8_t>& out) override
     {
         if (readError)
             return readError;
+        if (isSpecialFile(path))
+            return std::string(path) + ": Not a regular file";
         auto it = files.find(std::string(path));
         if (it == files.end())
             return "Cannot open file \"" + std::string(path) + "\". No such file or directory";

@@ -14,11 +14,13 @@
 namespace qiro::test {
 
 struct WindowHarness {
-    explicit WindowHarness(const Variant& v = kVariant400)
-        : q(std::make_unique<TQIRO>(v, fake.env, shippedTexts()))
+    // files: the platform's own in place of files in memory.
+    explicit WindowHarness(const Variant& v = kVariant400, Files* files = nullptr)
+        : env(withFiles(fake.env, files)), q(std::make_unique<TQIRO>(v, env, shippedTexts()))
     {
     }
     FakeEnv fake;
+    Env env;
     std::unique_ptr<TQIRO> q;
     Window& w() { return q->w; }
     Core& core() { return concerns(q).core; }
@@ -35,6 +37,13 @@ struct WindowHarness {
     }
 
 private:
+    static Env withFiles(const Env& e, Files* files)
+    {
+        if (!files)
+            return e;
+        return Env{e.store, e.ports,  e.dialogs, e.shell,  e.taskbar,
+                   e.screen, e.timers, e.port,    e.locale, *files};
+    }
     std::unique_ptr<Handlers> handlers_;
 };
 

@@ -361,6 +361,29 @@ void Simulator::send(const Plan& p)
     }
 }
 
+bool Simulator::leaveOnLine(const Bytes& wire)
+{
+    const std::size_t before = waitingOnLine();
+    if (!writeAll(wire.data(), wire.size()))
+        return false;
+    const auto limit = Clock::now() + std::chrono::seconds(5);
+    while (waitingOnLine() < before + wire.size()) {
+        if (Clock::now() > limit)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+std::size_t Simulator::waitingOnLine() const
+{
+    std::lock_guard lock(m_);
+    int waiting = 0;
+    if (slave_ < 0 || ::ioctl(slave_, FIONREAD, &waiting) != 0)
+        return 0;
+    return std::size_t(waiting);
+}
+
 void Simulator::closeTerminal()
 {
     std::lock_guard lock(m_);

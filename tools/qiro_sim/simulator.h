@@ -104,6 +104,12 @@ public:
     // Time one byte takes on the line.
     std::chrono::nanoseconds byteTime() const;
 
+    // Puts wire bytes on the line outside any exchange (what a reply cut short
+    // leaves behind) and returns once the terminal holds them for its reader.
+    bool leaveOnLine(const Bytes& wire);
+    // Bytes the terminal holds that its reader has not taken.
+    std::size_t waitingOnLine() const;
+
 private:
     struct Plan {
         Bytes wire;

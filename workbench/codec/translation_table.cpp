@@ -70,7 +70,11 @@ SourceTable parseSourceTable(std::string_view tsv)
         if (row[0].empty())
             row[0] = row[3]; // start text defaults to the Polish one
         std::string key(f[0]);
-        if (key.rfind("cyl", 0) == 0) {
+        if (key.rfind("msg.", 0) == 0) {
+            if (!t.messages.emplace(key, std::move(row)).second)
+                throw TableFormatError("translation table line " + std::to_string(lineNo) +
+                                       ": " + key + " twice");
+        } else if (key.rfind("cyl", 0) == 0) {
             if (cylinders == 8)
                 throw TableFormatError("translation table: too many cylinder rows");
             t.cylinders[cylinders++] = std::move(row);
@@ -97,6 +101,13 @@ TranslationTable::TranslationTable(const SourceTable& src, TableLayout layout,
             row.push_back(r[l.sourceColumn]);
         cells_.push_back(std::move(row));
     };
+    constexpr int kEnglish = 2;
+    for (const auto& [key, r] : src.messages) {
+        std::vector<std::string> row{r[0]};
+        for (const auto& l : languages)
+            row.push_back(r[l.sourceColumn].empty() ? r[kEnglish] : r[l.sourceColumn]);
+        messages_.emplace(key, std::move(row));
+    }
     switch (layout) {
     case TableLayout::Full:
         for (const auto& r : src.rows)
@@ -124,6 +135,22 @@ TranslationTable::TranslationTable(const SourceTable& src, TableLayout layout,
             c.clear();
         break;
     }
+}
+
+std::string TranslationTable::message(std::string_view key, std::string_view english) const
+{
+    const auto it = messages_.find(key);
+    if (it == messages_.end() || it->second[0].empty())
+        return std::string(english);
+    return it->second[0];
+}
+
+void TranslationTable::copyMessagesToCurrent(int col)
+{
+    if (col <= 0 || col >= columns_)
+        return;
+    for (auto& [key, row] : messages_)
+        row[0] = row[std::size_t(col)];
 }
 
 const std::string& TranslationTable::cell(int row, int col) const

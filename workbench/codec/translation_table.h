@@ -4,6 +4,7 @@
 // each build derives its own numbering and columns from it.
 
 #include <array>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -16,11 +17,14 @@
 namespace qiro {
 
 // The shipped table as read: rows 0..158 of the newest build plus the eight
-// cylinder names of the oldest build. Columns: 0 start text, 1 de .. 8 el.
+// cylinder names of the oldest build, and the workbench's own messages, keyed
+// "msg.<name>" and numbered in no build. Columns: 0 start text, 1 de .. 8 el.
 struct SourceTable {
     static constexpr int kLanguages = 8;
-    std::vector<std::array<std::string, kLanguages + 1>> rows;
-    std::array<std::array<std::string, kLanguages + 1>, 8> cylinders;
+    using Row = std::array<std::string, kLanguages + 1>;
+    std::vector<Row> rows;
+    std::array<Row, 8> cylinders;
+    std::map<std::string, Row, std::less<>> messages;
 };
 
 struct TableFormatError : std::runtime_error {
@@ -44,9 +48,16 @@ public:
     const std::string& cell(int row, int col) const;
     void copyToCurrent(int row, int col) { cells_.at(row).at(0) = cell(row, col); }
 
+    // One of the workbench's own messages as it reads now (column 0), or the
+    // English text given when the table has no row for it.
+    std::string message(std::string_view key, std::string_view english) const;
+    // Every own message in the language of column col; an empty cell reads English.
+    void copyMessagesToCurrent(int col);
+
 private:
     int columns_ = 0;
     std::vector<std::vector<std::string>> cells_;
+    std::map<std::string, std::vector<std::string>, std::less<>> messages_;
 };
 
 // Row numbers of the newest build's table that other code names.

@@ -11,7 +11,6 @@ namespace {
 constexpr std::string_view kFileError = "Data file error";
 constexpr int kSettingRetries = 5;
 constexpr std::uint8_t kWriteSettings = 0x1A;
-const Bytes kReadBlock{link::kReadSettings, 0x00};
 // Block byte [21] is T's byte 17.
 constexpr std::size_t kFirstSent = 21 - datafile::kFirstStored;
 // The oldest build knows one firmware and always writes its version.
@@ -46,6 +45,11 @@ void DataFile::Odczyt1Click() {
     auto name = c_.env.dialogs.openFile(datafile::kFilter);
     if (!name)
         return;
+    // A pipe or a device named *.qir holds no data file, and opening it may block.
+    if (c_.env.files.isSpecialFile(*name)) {
+        c_.env.dialogs.message(kFileError);
+        return;
+    }
     Bytes file;
     if (auto err = c_.env.files.read(*name, kLargestFile, file)) {
         c_.env.dialogs.error(*err);
@@ -66,7 +70,7 @@ void DataFile::Odczyt1Click() {
     Bytes command(1 + count);
     command[0] = kWriteSettings;
     std::copy_n(settings->begin() + kFirstSent, count, command.begin() + 1);
-    link_.Dodaj_rozkaz(kSettingRetries, command, kReadBlock);
+    link_.Dodaj_rozkaz(kSettingRetries, command, link::kReadBlock);
 }
 
 void DataFile::Zapis1Click(Control *sender) {
@@ -75,11 +79,12 @@ void DataFile::Zapis1Click(Control *sender) {
         return;
     }
     auto name = c_.env.dialogs.saveFile(datafile::kSaveFilter);
-    if (!name)
+    // The link may have dropped while the dialog was open: nothing to read from.
+    if (!name || !link_.linkUp())
         return;
     fileName_ = datafile::withExtension(*name);
     startTransfer();
-    link_.Dodaj_rozkaz(kSettingRetries, kReadBlock, {}, link::kZapis);
+    link_.Dodaj_rozkaz(kSettingRetries, link::kReadBlock, {}, link::kZapis);
 }
 
 void DataFile::exposeHandlers(Handlers &h) {

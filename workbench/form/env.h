@@ -65,8 +65,12 @@ public:
 class Files {
 public:
     virtual ~Files() = default;
+    // True when the path names something that is there but is no regular file (a
+    // pipe, a device, a socket, a folder): opening one may wait for ever.
+    virtual bool isSpecialFile(std::string_view path) = 0;
     // Opens for reading only and reads at most `limit` + 1 bytes, so a caller can tell
-    // a file that is too long. Returns the platform's error text on failure.
+    // a file that is too long; refuses a special file without opening it. Returns
+    // the platform's error text on failure.
     virtual std::optional<std::string> read(std::string_view path, std::size_t limit,
                                             std::vector<std::uint8_t>& out) = 0;
     // Writes a temporary file beside the target and renames it over the target only

@@ -26,6 +26,7 @@ void Languages::Check_jazyk(MenuItem* sender)
     }
     for (int r : currentRows(c_.variant()))
         c_.Translation_table.copyToCurrent(r, col);
+    c_.Translation_table.copyMessagesToCurrent(col);
     applyColumn(col);
 }
 

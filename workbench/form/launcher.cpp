@@ -83,19 +83,25 @@ void Launcher::Dobor_Kelm_BitBtnClick() {
         return;
     started_.reset();
 
-    auto &dialogs = c_.env.dialogs;
+    // What failed, under a line in the window's language.
+    const auto fail = [this](const std::string &what) {
+        c_.env.dialogs.error(
+            c_.Translation_table.message("msg.calculator_not_started",
+                                         "The nozzle selection program could not be started:") +
+            "\n" + what);
+    };
     std::string error;
     auto folder = env_->files.privateFolder(temporaryDirectory(), error);
     if (!folder)
-        return dialogs.error(error);
+        return fail(error);
 
     std::vector<std::uint8_t> image;
     std::string tableText;
     if (auto err = env_->image.load(image, tableText))
-        return dialogs.error(*err);
+        return fail(*err);
     auto table = parseKelmFieldTable(tableText, image);
     if (auto *err = std::get_if<std::string>(&table))
-        return dialogs.error(*err);
+        return fail(*err);
 
     std::array<std::string, kKelmFields> texts;
     for (std::size_t i = 0; i < texts.size(); ++i)
@@ -103,7 +109,7 @@ void Launcher::Dobor_Kelm_BitBtnClick() {
             texts[i] = c_.text(kKelmFieldRows[i]);
     auto copy = KelmTextPatch(image, std::get<KelmFieldTable>(table), texts, currentCodePage());
     if (auto *err = std::get_if<std::string>(&copy))
-        return dialogs.error(*err);
+        return fail(*err);
     image.clear();
 
     const std::string target = *folder + "/" + std::string(kTarget);
@@ -111,13 +117,13 @@ void Launcher::Dobor_Kelm_BitBtnClick() {
     case LaunchFiles::Write::InUse:
         return;
     case LaunchFiles::Write::Failed:
-        return dialogs.error(error);
+        return fail(error);
     case LaunchFiles::Write::Written:
         break;
     }
     started_ = env_->starter.start(target, error);
     if (!started_)
-        dialogs.message("otwarty");
+        c_.env.dialogs.message("otwarty");
 }
 
 } // namespace qiro

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kSlowBit = 0x400;
 constexpr int kRate = 7200;
+constexpr int kSaveRetries = 5;
 
 } // namespace
 
@@ -423,11 +424,15 @@ void Link::Timer_CountTimer()
     Receive_buffer.clear();
     Link_state = LinkState::read_count;
 
-    if (q.pending().empty()) {
+    if (q.takeMarkerAtFront()) {
         // A save marker that reached the front missed its read-back (a command stood
-        // before it); the settings it would save may no longer be the controller's,
-        // so the save is dropped. The marker is never framed.
-        q.dropMarkersAtFront();
+        // before it or took the read's place): the block is read again with the
+        // marker behind it, so the file holds what the controller holds now. The
+        // marker itself is never framed; the save looks busy until it is written.
+        enterSlowMode();
+        holdWindow(true);
+        Dodaj_rozkaz(kSaveRetries, link::kReadBlock, {}, link::kZapis);
+        return;
     }
     if (q.pending().empty() && !q.next().empty()) {
         const link::Slot command = q.takeNext();

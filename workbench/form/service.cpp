@@ -234,9 +234,11 @@ void Service::Ustaw_Click(Control *sender) {
     if (!duePointAhead(w_.za_godz.value, gas)) {
         const auto most =
             (double(std::numeric_limits<std::uint32_t>::max()) - (gas & ~1u)) / kHalfSecondsPerHour;
-        c_.env.dialogs.message("Service interval too long: the due point does not fit the "
-                               "controller's counter (at most " +
-                               std::to_string(std::int64_t(std::floor(most))) + " h)");
+        c_.env.dialogs.message(
+            c_.Translation_table.message("msg.service_interval",
+                                         "Service interval too long: the due point does not fit "
+                                         "the controller's counter. Longest interval in hours:") +
+            " " + std::to_string(std::int64_t(std::floor(most))));
         return;
     }
     const auto units = [](const DateTimePicker &p) {

@@ -18,10 +18,19 @@ Slot CommandQueue::takeNext()
     return taken;
 }
 
-void CommandQueue::dropMarkersAtFront()
+bool CommandQueue::takeMarkerAtFront()
 {
-    while (next_.isZapis())
+    if (!pending_.empty())
+        return false;
+    if (next_.isZapis()) {
         takeNext();
+        return true;
+    }
+    if (next_.empty() && afterNext_.isZapis()) {
+        afterNext_ = {};
+        return true;
+    }
+    return false;
 }
 
 void CommandQueue::clear()

@@ -49,8 +49,9 @@ public:
     void put(Slot next, Slot afterNext);
     // Removes and returns the next slot; the after-next one moves up.
     Slot takeNext();
-    // A marker that reached the front missed its read-back: dropped.
-    void dropMarkersAtFront();
+    // A marker at the front (nothing pending, no command before it) missed its
+    // read-back: removes it and returns true.
+    bool takeMarkerAtFront();
     // The read-back before a marker is decoded with nothing standing between.
     bool markerDue() const { return pending_.empty() && next_.empty() && afterNext_.isZapis(); }
     void clearMarker() { afterNext_ = {}; }

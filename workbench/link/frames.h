@@ -23,6 +23,8 @@ inline constexpr std::uint8_t kServiceRead = 0x4E;  // 'N'
 
 inline const Bytes kHandshakeFrame{0xAA, 0x66, 0x01, 0x11};
 inline const Bytes kPollFrame{0xAA, 0x55, 0x01, 0x00};
+// Raw command that reads the whole settings block, as a save and a load read it back.
+inline const Bytes kReadBlock{kReadSettings, 0x00};
 
 // 8-bit sum of every byte.
 std::uint8_t sum8(const Bytes& bytes);

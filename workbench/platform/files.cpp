@@ -19,11 +19,22 @@ std::string failure(const QFileDevice &f, const QString &path) {
 
 } // namespace
 
+bool QtFiles::isSpecialFile(std::string_view path) {
+    const QFileInfo info(qs(path)); // a link counts as what it points to
+    return info.exists() && !info.isFile();
+}
+
 std::optional<std::string> QtFiles::read(std::string_view path, std::size_t limit,
                                          std::vector<std::uint8_t> &out) {
     const QString name = qs(path);
-    if (QFileInfo(name).isDir())
+    const QFileInfo info(name);
+    if (info.isDir())
         return QStringLiteral("%1: Is a directory")
+            .arg(QDir::toNativeSeparators(name))
+            .toStdString();
+    // A pipe or a device would hold the open until someone writes to it.
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("%1: Not a regular file")
             .arg(QDir::toNativeSeparators(name))
             .toStdString();
     QFile f(name);
@@ -40,13 +51,21 @@ std::optional<std::string> QtFiles::write(std::string_view path,
                                           const std::vector<std::uint8_t> &bytes) {
     const QString name = qs(path);
     QSaveFile f(name);
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a write that falls short (a full disk) shows here: a
+    // buffered rest is written by commit(), which renames even when that fails.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failure(f, name);
-    const auto size = qint64(bytes.size());
-    if (f.write(reinterpret_cast<const char *>(bytes.data()), size) != size) {
-        const auto err = failure(f, name);
-        f.cancelWriting();
-        return err;
+    const char *at = reinterpret_cast<const char *>(bytes.data());
+    for (qint64 left = qint64(bytes.size()); left > 0;) {
+        // A short write is followed by one that fails with the system's reason.
+        const qint64 n = f.write(at, left);
+        if (n <= 0) {
+            const auto err = failure(f, name);
+            f.cancelWriting();
+            return err;
+        }
+        at += n;
+        left -= n;
     }
     if (!f.commit())
         return failure(f, name);

@@ -57,6 +57,7 @@ private:
 // renames its temporary file over the target only once all is written.
 class QtFiles : public Files {
 public:
+    bool isSpecialFile(std::string_view path) override;
     std::optional<std::string> read(std::string_view path, std::size_t limit,
                                     std::vector<std::uint8_t>& out) override;
     std::optional<std::string> write(std::string_view path,

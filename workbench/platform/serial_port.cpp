@@ -62,6 +62,10 @@ std::optional<std::string> QtSerialPort::open(int baud)
     }
     port_->setDataTerminalReady(false);
     port_->setRequestToSend(false);
+    // What reached the driver while the port was closed (the tail of a reply cut
+    // short) answers no request of ours: flush the driver and our own buffer.
+    port_->clear(QSerialPort::Input);
+    port_->readAll();
     port_->clearError();
     return std::nullopt;
 }

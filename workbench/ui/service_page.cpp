@@ -80,7 +80,11 @@ ServicePage::ServicePage(WidgetFactory &f) {
     auto *corr = f.make<QGroupBox>(w.Korekcja_box, page);
     auto *cl = new QHBoxLayout(corr);
     cl->addWidget(f.make(w.godz_Label, corr));
-    cl->addWidget(f.make(w.przelicznik, corr)); // its arrows only
+    auto *factor = f.make(w.przelicznik, corr); // its arrows only
+    QPalette yellow = factor->palette();
+    yellow.setColor(QPalette::Base, Qt::yellow);
+    factor->setPalette(yellow);
+    cl->addWidget(factor);
     cl->addWidget(f.make(w.km_Label, corr));
     l->addWidget(corr, 0, 2, Qt::AlignTop);
 
