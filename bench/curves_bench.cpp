@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "paint_watch.h"
 #include "form/tqiro.h"
+#include "paint_watch.h"
 #include "support/fakes.h"
 #include "support/test_access.h"
 #include "support/texts.h"
@@ -31,8 +31,10 @@ namespace {
 using namespace qiro;
 using bench::PaintWatch;
 using bench::quantile;
+using bench::record;
+using bench::reportMs;
 using bench::settle;
-
+using bench::untilPainted;
 
 // A running engine's frame at sample index k with rising petrol and gas samples,
 // both curves asked for (kind 3), so a rebuild has a full curve to draw.
@@ -130,17 +132,12 @@ void BM_CurvesFrameToPainted(benchmark::State &state) {
         QElapsedTimer t;
         t.start();
         host.afterCoreEvent([&] { concerns(q).liveView.Pokaz_parametry(f); });
-        while (!watch.painted && t.elapsed() < 1000)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        untilPainted(watch, t);
         const QPixmap knotChart = chart2->grab();
         benchmark::DoNotOptimize(knotChart);
-        const double took = double(t.nsecsElapsed()) * 1e-6;
-        ms.push_back(took);
-        state.SetIterationTime(took * 1e-3);
+        record(state, ms, t);
     }
-    state.counters["median_ms"] = quantile(ms, 0.5);
-    state.counters["p99_ms"] = quantile(ms, 0.99);
-    state.counters["max_ms"] = quantile(ms, 1.0);
+    reportMs(state, ms);
 }
 BENCHMARK(BM_CurvesFrameToPainted)
     ->Arg(0)

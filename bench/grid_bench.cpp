@@ -33,6 +33,8 @@ namespace {
 using namespace qiro;
 using bench::PaintWatch;
 using bench::quantile;
+using bench::record;
+using bench::reportMs;
 using bench::settle;
 
 // A map whose every point moves from one call to the next.
@@ -99,13 +101,9 @@ void BM_FullMapRedrawToPainted(benchmark::State &state) {
         gridMs.push_back(double(t.nsecsElapsed()) * 1e-6);
         const QPixmap knotChart = chart2->grab();
         benchmark::DoNotOptimize(knotChart);
-        const double took = double(t.nsecsElapsed()) * 1e-6;
-        ms.push_back(took);
-        state.SetIterationTime(took * 1e-3);
+        record(state, ms, t);
     }
-    state.counters["median_ms"] = quantile(ms, 0.5);
-    state.counters["p99_ms"] = quantile(ms, 0.99);
-    state.counters["max_ms"] = quantile(ms, 1.0);
+    reportMs(state, ms);
     state.counters["grid_median_ms"] = quantile(gridMs, 0.5);
     state.counters["self_painted"] =
         double(selfPainted) / double(std::max<std::size_t>(1, ms.size()));

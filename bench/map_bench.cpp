@@ -28,8 +28,10 @@ namespace {
 
 using namespace qiro;
 using bench::PaintWatch;
-using bench::quantile;
+using bench::record;
+using bench::reportMs;
 using bench::settle;
+using bench::untilPainted;
 
 void BM_MapSpinStepToPainted(benchmark::State &state) {
     test::FakeEnv fake;
@@ -64,15 +66,10 @@ void BM_MapSpinStepToPainted(benchmark::State &state) {
         QElapsedTimer t;
         t.start();
         up->click();
-        while (!watch.painted && t.elapsed() < 1000)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        const double took = double(t.nsecsElapsed()) * 1e-6;
-        ms.push_back(took);
-        state.SetIterationTime(took * 1e-3);
+        untilPainted(watch, t);
+        record(state, ms, t);
     }
-    state.counters["median_ms"] = quantile(ms, 0.5);
-    state.counters["p99_ms"] = quantile(ms, 0.99);
-    state.counters["max_ms"] = quantile(ms, 1.0);
+    reportMs(state, ms);
 }
 BENCHMARK(BM_MapSpinStepToPainted)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 

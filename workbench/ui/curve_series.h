@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "form/curves.h"
+#include "form/map_chart.h"
 
 class QXYSeries;
 
