@@ -9,11 +9,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTabWidget>
-#include <QAbstractScrollArea>
 #include <QtCharts/QChartView>
 
 #include <algorithm>
@@ -21,9 +21,10 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "paint_watch.h"
 #include "form/tqiro.h"
+#include "paint_watch.h"
 #include "support/fakes.h"
+#include "support/test_access.h"
 #include "support/texts.h"
 #include "ui/view_host.h"
 
@@ -32,6 +33,8 @@ namespace {
 using namespace qiro;
 using bench::PaintWatch;
 using bench::quantile;
+using bench::record;
+using bench::reportMs;
 using bench::settle;
 
 // A map whose every point moves from one call to the next.
@@ -45,7 +48,7 @@ void BM_FullMapRedrawToPainted(benchmark::State &state) {
     test::FakeEnv fake;
     ViewHost host(kVariant400, fake.env, test::shippedTexts());
     TQIRO &q = host.model();
-    q.startup.FormCreate();
+    q.FormCreate();
     host.show();
     auto *tabs = host.window().findChild<QTabWidget *>(QStringLiteral("tab_control"));
     auto *inner = host.window().findChild<QTabWidget *>(QStringLiteral("PageControl1"));
@@ -59,15 +62,17 @@ void BM_FullMapRedrawToPainted(benchmark::State &state) {
     const int mapa = int(std::find(pages.begin(), pages.end(), &q.w.TabSheet4) - pages.begin());
     host.afterCoreEvent([&] {
         q.w.tab_control.activePage = mapa;
-        shapeMap(q.core.Correction_map, 0);
-        q.mapEditors.Rysuj_mape("");
+        shapeMap(concerns(q).core.Correction_map, 0);
+        concerns(q).mapEditors.Rysuj_mape("");
     });
     inner->setCurrentIndex(2); // the knot chart laid out once
     settle(200);
     inner->setCurrentIndex(1);
     settle(200);
     if (zoomed) {
-        host.afterCoreEvent([&] { q.mapEditors.MAPGridMouseUp(true, {10, 130, 39, 159}); });
+        host.afterCoreEvent([&] {
+            concerns(q).mapEditors.MAPGridMouseUp(true, {10, 130, 39, 159});
+        });
         settle(200);
     }
     PaintWatch watch(grid->viewport());
@@ -80,8 +85,8 @@ void BM_FullMapRedrawToPainted(benchmark::State &state) {
         QElapsedTimer t;
         t.start();
         host.afterCoreEvent([&] {
-            shapeMap(q.core.Correction_map, i);
-            q.mapEditors.Rysuj_mape("");
+            shapeMap(concerns(q).core.Correction_map, i);
+            concerns(q).mapEditors.Rysuj_mape("");
         });
         ++i;
         host.window().sync();
@@ -96,13 +101,9 @@ void BM_FullMapRedrawToPainted(benchmark::State &state) {
         gridMs.push_back(double(t.nsecsElapsed()) * 1e-6);
         const QPixmap knotChart = chart2->grab();
         benchmark::DoNotOptimize(knotChart);
-        const double took = double(t.nsecsElapsed()) * 1e-6;
-        ms.push_back(took);
-        state.SetIterationTime(took * 1e-3);
+        record(state, ms, t);
     }
-    state.counters["median_ms"] = quantile(ms, 0.5);
-    state.counters["p99_ms"] = quantile(ms, 0.99);
-    state.counters["max_ms"] = quantile(ms, 1.0);
+    reportMs(state, ms);
     state.counters["grid_median_ms"] = quantile(gridMs, 0.5);
     state.counters["self_painted"] =
         double(selfPainted) / double(std::max<std::size_t>(1, ms.size()));

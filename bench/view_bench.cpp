@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "bench_support.h"
+#include "paint_watch.h"
 #include "form/tqiro.h"
 #include "platform/qt_platform.h"
 #include "qiro_sim/simulator.h"
@@ -31,6 +32,7 @@
 namespace {
 
 using namespace qiro;
+using bench::PaintWatch;
 using bench::quantile;
 
 double threadCpuSeconds() {
@@ -60,19 +62,6 @@ Bytes liveFrame(int i) {
     return f;
 }
 
-// Sets a flag when the watched widget is painted.
-class PaintWatch : public QObject {
-  public:
-    explicit PaintWatch(QWidget *w) { w->installEventFilter(this); }
-    bool painted = false;
-
-  protected:
-    bool eventFilter(QObject *, QEvent *e) override {
-        if (e->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
 
 // A live frame decoded (as the link's receive handler does) until the engine
 // speed dial has been painted: the event loop pass that paints it also paints

@@ -262,11 +262,8 @@ void QiroWindow::buildPages() {
             content = new PanelPetrolPage(factory_, [this] { return q_.calibrationTarget(); });
         else if (page == &w_.TabSheet3)
             content = new AdaptationPage(factory_);
-        else if (page == &w_.TabSheet4) {
-            auto *map = new MapPage(q_, [this](const std::function<void()> &h) { act(h); });
-            binder_.add([map] { map->sync(); });
-            content = map;
-        }
+        else if (page == &w_.TabSheet4)
+            content = new MapPage(factory_, q_.mapSnapshot());
         else if (page == &w_.TabSheet5)
             content = new ErrorsPage(factory_);
         else if (page == &w_.TabSheet7)
