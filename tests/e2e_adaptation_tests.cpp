@@ -115,15 +115,15 @@ TEST_F(WholeAdaptationOnPty, TheShippedSimulatorsEngineEndsWithASoundMap) {
     sim.setLiveByte(32, 80); // the drive starts cold: a warm reducer spares two minutes
     startConnect();
     ASSERT_TRUE(waitFor([&] {
-        return q->link.linkUp() && q->w.form.enabled && q->w.RPM_Edit.value >= 1 &&
-               q->w.TempWoda.value >= 50 && !q->w.Error_Led.visible && q->link.queue().idle();
+        return concerns(q).link.linkUp() && q->w.form.enabled && q->w.RPM_Edit.value >= 1 &&
+               q->w.TempWoda.value >= 50 && !q->w.Error_Led.visible && concerns(q).link.queue().idle();
     }));
     sim.clearReceived();
 
     handlers.dispatch(q->w.Button_start, {Gesture::Click, 0});
-    ASSERT_EQ(q->core.Adaptation_step, 0);
-    ASSERT_TRUE(waitFor([&] { return q->core.Adaptation_step == -1; }, 100000));
-    EXPECT_EQ(q->w.Adaptacja_info.caption, q->core.text(19));
+    ASSERT_EQ(concerns(q).core.Adaptation_step, 0);
+    ASSERT_TRUE(waitFor([&] { return concerns(q).core.Adaptation_step == -1; }, 100000));
+    EXPECT_EQ(q->w.Adaptacja_info.caption, concerns(q).core.text(19));
 
     Bytes map;
     for (const auto &r : sim.received())
@@ -141,7 +141,7 @@ TEST_F(WholeAdaptationOnPty, TheShippedSimulatorsEngineEndsWithASoundMap) {
     // The settings read back at the end show the controller's new map.
     ASSERT_TRUE(waitFor([&] {
         for (std::size_t i = 0; i < map.size(); ++i)
-            if (q->core.Correction_map[i].value != map[i])
+            if (concerns(q).core.Correction_map[i].value != map[i])
                 return false;
         return true;
     }));
