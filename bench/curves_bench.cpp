@@ -20,6 +20,7 @@
 
 #include "bench_support.h"
 #include "form/tqiro.h"
+#include "paint_watch.h"
 #include "support/fakes.h"
 #include "support/test_access.h"
 #include "support/texts.h"
@@ -28,8 +29,12 @@
 namespace {
 
 using namespace qiro;
+using bench::PaintWatch;
 using bench::quantile;
-
+using bench::record;
+using bench::reportMs;
+using bench::settle;
+using bench::untilPainted;
 
 // A running engine's frame at sample index k with rising petrol and gas samples,
 // both curves asked for (kind 3), so a rebuild has a full curve to draw.
@@ -54,26 +59,6 @@ Bytes curveFrame(int k, int i) {
 
 int sampleIndex(bool rebuild, int i) {
     return rebuild ? 128 + i % 7 : 3 * (i % 40);
-}
-
-class PaintWatch : public QObject {
-  public:
-    explicit PaintWatch(QWidget *w) { w->installEventFilter(this); }
-    bool painted = false;
-
-  protected:
-    bool eventFilter(QObject *, QEvent *e) override {
-        if (e->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
-void settle(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 void BM_CurvesCore(benchmark::State &state) {
@@ -147,17 +132,12 @@ void BM_CurvesFrameToPainted(benchmark::State &state) {
         QElapsedTimer t;
         t.start();
         host.afterCoreEvent([&] { concerns(q).liveView.Pokaz_parametry(f); });
-        while (!watch.painted && t.elapsed() < 1000)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        untilPainted(watch, t);
         const QPixmap knotChart = chart2->grab();
         benchmark::DoNotOptimize(knotChart);
-        const double took = double(t.nsecsElapsed()) * 1e-6;
-        ms.push_back(took);
-        state.SetIterationTime(took * 1e-3);
+        record(state, ms, t);
     }
-    state.counters["median_ms"] = quantile(ms, 0.5);
-    state.counters["p99_ms"] = quantile(ms, 0.99);
-    state.counters["max_ms"] = quantile(ms, 1.0);
+    reportMs(state, ms);
 }
 BENCHMARK(BM_CurvesFrameToPainted)
     ->Arg(0)

@@ -9,11 +9,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTabWidget>
-#include <QAbstractScrollArea>
 #include <QtCharts/QChartView>
 
 #include <algorithm>
@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "paint_watch.h"
 #include "form/tqiro.h"
+#include "paint_watch.h"
 #include "support/fakes.h"
 #include "support/test_access.h"
 #include "support/texts.h"
@@ -33,6 +33,8 @@ namespace {
 using namespace qiro;
 using bench::PaintWatch;
 using bench::quantile;
+using bench::record;
+using bench::reportMs;
 using bench::settle;
 
 // A map whose every point moves from one call to the next.
@@ -68,7 +70,9 @@ void BM_FullMapRedrawToPainted(benchmark::State &state) {
     inner->setCurrentIndex(1);
     settle(200);
     if (zoomed) {
-        host.afterCoreEvent([&] { concerns(q).mapEditors.MAPGridMouseUp(true, {10, 130, 39, 159}); });
+        host.afterCoreEvent([&] {
+            concerns(q).mapEditors.MAPGridMouseUp(true, {10, 130, 39, 159});
+        });
         settle(200);
     }
     PaintWatch watch(grid->viewport());
@@ -97,13 +101,9 @@ void BM_FullMapRedrawToPainted(benchmark::State &state) {
         gridMs.push_back(double(t.nsecsElapsed()) * 1e-6);
         const QPixmap knotChart = chart2->grab();
         benchmark::DoNotOptimize(knotChart);
-        const double took = double(t.nsecsElapsed()) * 1e-6;
-        ms.push_back(took);
-        state.SetIterationTime(took * 1e-3);
+        record(state, ms, t);
     }
-    state.counters["median_ms"] = quantile(ms, 0.5);
-    state.counters["p99_ms"] = quantile(ms, 0.99);
-    state.counters["max_ms"] = quantile(ms, 1.0);
+    reportMs(state, ms);
     state.counters["grid_median_ms"] = quantile(gridMs, 0.5);
     state.counters["self_painted"] =
         double(selfPainted) / double(std::max<std::size_t>(1, ms.size()));

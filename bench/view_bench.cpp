@@ -20,6 +20,8 @@
 #include <optional>
 #include <string>
 
+#include "bench_support.h"
+#include "paint_watch.h"
 #include "form/tqiro.h"
 #include "platform/qt_platform.h"
 #include "poll_periods.h"
@@ -33,6 +35,7 @@
 namespace {
 
 using namespace qiro;
+using bench::PaintWatch;
 using bench::quantile;
 using bench::threadCpuSeconds;
 
@@ -56,19 +59,6 @@ Bytes liveFrame(int i) {
     return f;
 }
 
-// Sets a flag when the watched widget is painted.
-class PaintWatch : public QObject {
-  public:
-    explicit PaintWatch(QWidget *w) { w->installEventFilter(this); }
-    bool painted = false;
-
-  protected:
-    bool eventFilter(QObject *, QEvent *e) override {
-        if (e->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
 
 // A live frame decoded (as the link's receive handler does) until the engine
 // speed dial has been painted: the event loop pass that paints it also paints

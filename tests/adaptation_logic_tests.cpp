@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "codec/adaptation.h"
 
 namespace qiro::adapt {
@@ -186,6 +188,22 @@ TEST(Step12, NoMapFromAPetrolMeanOutsideTheShape) {
     }
     for (std::uint8_t pm : {10, 246})
         EXPECT_TRUE(computeStep12({.pm = pm, .mm = 100}, false).map) << int(pm);
+}
+
+TEST(Step12, NoMapWithoutAMultiplierSampleAndTheFaultsSayWhy) {
+    struct Case {
+        std::uint8_t pm, mm;
+        bool plain, petrolFault, multiplierFault;
+    };
+    for (auto c : {Case{60, 0, false, false, true}, Case{60, 0, true, false, true},
+                   Case{5, 0, true, true, true}, Case{250, 100, false, true, false},
+                   Case{60, 1, false, false, false}}) {
+        const auto r = computeStep12({.pm = c.pm, .mm = c.mm}, c.plain);
+        const std::string what = std::to_string(c.pm) + "/" + std::to_string(c.mm);
+        EXPECT_EQ(r.faults.petrolMean, c.petrolFault) << what;
+        EXPECT_EQ(r.faults.multiplierMean, c.multiplierFault) << what;
+        EXPECT_EQ(bool(r.map), !c.petrolFault && !c.multiplierFault) << what;
+    }
 }
 
 } // namespace

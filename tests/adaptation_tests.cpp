@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "form/intent.h"
 #include "support/command_rig.h"
 
 namespace qiro::test {
@@ -21,7 +22,7 @@ struct HoldingDialogs : ScriptedDialogs {
 // A live frame of a warm running engine: MAP 40 kPa, P1 1.00 bar, petrol 6.0 ms,
 // multiplier 1.00, gas 30 °C, no errors.
 struct Engine {
-    std::uint8_t rpm = 20, reducer = 80, map = 40, p1 = 100, petrol = 60;
+    std::uint8_t rpm = 20, reducer = 80, map = 40, p1 = 100, petrol = 60, multiplier = 100;
     Bytes frame(std::uint8_t code, std::uint8_t index) const {
         Bytes f = echoReply(code, 57);
         f[4] = 0x01;
@@ -29,7 +30,7 @@ struct Engine {
         f[21] = rpm;
         f[24] = p1;
         f[26] = map;
-        f[28] = 100;
+        f[28] = multiplier;
         f[32] = reducer;
         f[33] = 30;
         f[34] = f[35] = f[48] = 0xFF;
@@ -70,17 +71,20 @@ struct AdaptRig {
             steps.push_back({step, fake.clock.now - startedAt, queued(),
                              w().Adaptacja_progres.position, w().Adaptacja_info.caption});
         });
+        q->exposeHandlers(handlers);
         concerns(q).link.polaczClick(&w().polacz);
         fake.port.deliver(scrambled(settingsBlock(5, 9, 11)));
         run(3000);
     }
+    Handlers handlers;
     Window &w() { return q->w; }
     Core &core() { return concerns(q).core; }
     Adaptation &adaptation() { return concerns(q).adaptation; }
 
+    // START as the user clicks it.
     void start() {
         startedAt = fake.clock.now;
-        adaptation().Button_startClick(&w().Button_start);
+        handlers.dispatch(w().Button_start, {Gesture::Click, 0});
     }
 
     // Advances virtual time in small slices, answering every request written.
@@ -197,6 +201,61 @@ TEST(AdaptationRun, StepsQueueTheirCommandsOnTime) {
     EXPECT_EQ(rig.core().Adaptacja_Timer->interval(), 1000);
     EXPECT_EQ(rig.core().Timer_Count->interval(), 240);
     EXPECT_TRUE(rig.dialogs.asked.empty());
+}
+
+// ---- a run that leaves no sound map -------------------------------------------------
+
+TEST(AdaptationRun, MeansThatLeaveNoSoundMapEndItAsCancelledAndNameTheMean) {
+    struct Case {
+        const char *what;
+        std::uint8_t petrol, multiplier;
+        std::vector<std::string> lines; // after the cancel text
+    };
+    const Case cases[] = {
+        {"no multiplier sample", 60, 0, {"Mean multiplier out of range = 0"}},
+        {"petrol mean 0.5 ms", 5, 100, {"Mean petrol injection time out of range [ms] = 0.5"}},
+        {"petrol mean 25 ms", 250, 100, {"Mean petrol injection time out of range [ms] = 25"}},
+        {"both",
+         9,
+         0,
+         {"Mean petrol injection time out of range [ms] = 0.9",
+          "Mean multiplier out of range = 0"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        AdaptRig rig;
+        rig.handlers.dispatch(rig.w().AngielskiGB, {Gesture::Click, 1});
+        rig.engine.petrol = c.petrol;
+        rig.engine.multiplier = c.multiplier;
+        rig.run(1000); // no frame of the earlier engine is decoded after START
+        rig.start();
+        rig.run(300000);
+
+        ASSERT_GE(rig.steps.size(), 14u);
+        const auto &last = rig.steps.back();
+        EXPECT_EQ(last.step, 12);
+        // Nothing of the step goes out, no map above all: only the stop command.
+        EXPECT_EQ(last.queued, (std::vector<Bytes>{{0x05, 0x00}}));
+        std::string info = rig.text(20);
+        for (const auto &l : c.lines)
+            info += "\r\n" + l;
+        EXPECT_EQ(rig.w().Adaptacja_info.caption, info);
+        EXPECT_TRUE(rig.idle());
+        for (const auto &s : rig.steps)
+            for (const auto &b : s.queued)
+                EXPECT_NE(b.front(), 0x0B);
+    }
+}
+
+TEST(AdaptationRun, TheWrongMeanIsNamedInTheWindowsLanguage) {
+    AdaptRig rig;
+    rig.handlers.dispatch(rig.w().PolskiPL, {Gesture::Click, 1});
+    rig.engine.multiplier = 0;
+    rig.run(1000);
+    rig.start();
+    rig.run(300000);
+    EXPECT_EQ(rig.w().Adaptacja_info.caption,
+              rig.text(20) + "\r\nŚredni mnożnik poza zakresem = 0");
 }
 
 // ---- START's refusals ------------------------------------------------------------

@@ -172,9 +172,10 @@ QXYSeries *seriesOf(QiroWindow &view, const char *chart, int i) {
     return qobject_cast<QXYSeries *>(v->chart()->series()[i]);
 }
 
-// Frames that carry rising petrol and gas curves; the last one, at index 129, rebuilds.
-void feedCurves(PageView &p) {
-    for (int k = 0; k <= 129; k += 3) {
+// Frames that carry rising petrol and gas curves from sample index `from` on;
+// the last one, at index 129, rebuilds.
+void feedCurves(PageView &p, int from = 0) {
+    for (int k = from; k <= 129; k += 3) {
         Bytes f = engineFrame(std::uint8_t(k));
         f[38] = std::uint8_t(20 + k), f[40] = std::uint8_t(21 + k), f[41] = std::uint8_t(22 + k);
         f[42] = std::uint8_t(15 + k), f[44] = std::uint8_t(16 + k), f[46] = std::uint8_t(17 + k);
@@ -212,6 +213,20 @@ TEST(CurvesOnTheMapCharts, ARebuildShowsOnBothChartsAndOnlyTheMarkerMovesBetween
     EXPECT_EQ(markerRedraws, 1);
     p.view.sync();
     EXPECT_EQ(markerRedraws, 1);
+}
+
+TEST(CurvesOnTheMapCharts, EachCurveRunsInAscendingTimeOnBothCharts) {
+    PageView p;
+    feedCurves(p, 30); // the lowest bins' means lie above 5, as real MAP values do
+    for (const char *chart : {"Chart1", "Chart2"})
+        for (int i : {4, 5}) {
+            auto *curve = seriesOf(p.view, chart, i);
+            ASSERT_TRUE(curve);
+            const auto pts = curve->points();
+            ASSERT_GT(pts.size(), 2) << chart << " " << i;
+            for (qsizetype k = 1; k < pts.size(); ++k)
+                EXPECT_LE(pts[k - 1].x(), pts[k].x()) << chart << " series " << i << " point " << k;
+        }
 }
 
 TEST(CurvesOnTheMapCharts, TheOldestBuildDrawsOnItsOneChart) {

@@ -82,7 +82,8 @@ CurveStore threeBins() {
 TEST(CurveRebuild, ReinterpolatesAndDrawsThePreviouslyAcceptedBin) {
     auto s = threeBins();
     const auto d = s.rebuild(kPetrolCurve);
-    EXPECT_EQ(d.petrolCurve, (Points{{3.0, 50}, {1.0, 10}, {2.0, 31}}));
+    // Pass 3 draws the far end (left by pass 2) first; the curve runs in ascending time.
+    EXPECT_EQ(d.petrolCurve, (Points{{1.0, 10}, {2.0, 31}, {3.0, 50}}));
     EXPECT_EQ(d.petrolPoints, (Points{{1.0, 10}, {2.0, 40}, {3.0, 50}}));
     EXPECT_TRUE(d.gasCurve.empty());
     EXPECT_EQ(s.Curve_ready, kReady);

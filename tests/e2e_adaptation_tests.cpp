@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
+#include "form/intent.h"
 #include "form/tqiro.h"
 #include "platform/qt_platform.h"
 #include "qiro_sim/simulator.h"
@@ -60,6 +62,89 @@ TEST_F(AdaptationOnPty, StartSendsTheFirstStepAndStopReachesTheController) {
     EXPECT_EQ(concerns(q).core.Adaptation_step, -1);
     EXPECT_TRUE(q->w.Button_start.enabled);
     EXPECT_TRUE(q->w.Panel1Gora.enabled);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// Qt timers on which the adaptation's steps (8 s and longer) pass `factor`
+// times faster; the link's own timers (at most 3 s) keep their time, so the
+// bytes and the polls go as they do in the program.
+class QuickSteps : public TimerFactory {
+  public:
+    explicit QuickSteps(int factor) : factor_(factor) {}
+    std::unique_ptr<Timer> create() override { return std::make_unique<Quick>(factor_); }
+
+  private:
+    static constexpr int kStepIntervals = 8000;
+    class Quick : public Timer {
+      public:
+        explicit Quick(int factor) : factor_(factor) {}
+        void setInterval(int ms) override {
+            ms_ = ms;
+            t_.setInterval(ms >= kStepIntervals ? ms / factor_ : ms);
+        }
+        int interval() const override { return ms_; }
+        void start() override { t_.start(); }
+        void stop() override { t_.stop(); }
+        bool running() const override { return t_.running(); }
+        void setCallback(std::function<void()> cb) override { t_.setCallback(std::move(cb)); }
+
+      private:
+        int factor_;
+        int ms_ = 0;
+        QtTimer t_;
+    };
+    int factor_;
+};
+
+// A whole run against the simulator as it ships, its engine moving.
+class WholeAdaptationOnPty : public AdaptationOnPty {
+  protected:
+    void SetUp() override {
+        AdaptationOnPty::SetUp();
+        q.reset(); // the window on the plain timers lets go of the port first
+        q = std::make_unique<TQIRO>(kVariant400, quickEnv, shippedTexts());
+        q->exposeHandlers(handlers);
+    }
+    QuickSteps quick{8};
+    Env quickEnv = envWith(quick, port);
+    Handlers handlers;
+};
+
+TEST_F(WholeAdaptationOnPty, TheShippedSimulatorsEngineEndsWithASoundMap) {
+    sim.setMotion(true);
+    sim.setLiveByte(32, 80); // the drive starts cold: a warm reducer spares two minutes
+    startConnect();
+    ASSERT_TRUE(waitFor([&] {
+        return concerns(q).link.linkUp() && q->w.form.enabled && q->w.RPM_Edit.value >= 1 &&
+               q->w.TempWoda.value >= 50 && !q->w.Error_Led.visible && concerns(q).link.queue().idle();
+    }));
+    sim.clearReceived();
+
+    handlers.dispatch(q->w.Button_start, {Gesture::Click, 0});
+    ASSERT_EQ(concerns(q).core.Adaptation_step, 0);
+    ASSERT_TRUE(waitFor([&] { return concerns(q).core.Adaptation_step == -1; }, 100000));
+    EXPECT_EQ(q->w.Adaptacja_info.caption, concerns(q).core.text(19));
+
+    Bytes map;
+    for (const auto &r : sim.received())
+        if (r.frame.code() == 0x0B)
+            map = r.frame.data();
+    ASSERT_EQ(map.size(), 246u);
+    // Multipliers a gas engine runs with, nowhere near 0.
+    const auto [low, high] = std::minmax_element(map.begin(), map.end());
+    EXPECT_GE(*low, 60);
+    EXPECT_LE(*high, 250);
+    const Bytes block = sim.settings();
+    const Bytes stored(block.begin() + sim::kMapAt,
+                       block.begin() + sim::kMapAt + sim::kMapPoints);
+    EXPECT_EQ(stored, map);
+    // The settings read back at the end show the controller's new map.
+    ASSERT_TRUE(waitFor([&] {
+        for (std::size_t i = 0; i < map.size(); ++i)
+            if (concerns(q).core.Correction_map[i].value != map[i])
+                return false;
+        return true;
+    }));
     EXPECT_TRUE(dialogs.shown.empty());
 }
 

@@ -1,72 +1,332 @@
-// The Mapa tab's view: the map chart shows the decoded map in the selection's
-// colours, and clicks on the paint box count in its 652 px scale.
+// The Mapa tab's view driven as the user drives it: mouse and keys on the real
+// widgets reach the map editors through the wiring, and the charts show the
+// result.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QGraphicsTextItem>
+#include <QLabel>
+#include <QLocale>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QtCharts/QChartView>
+#include <QtCharts/QValueAxis>
 #include <QtCharts/QXYSeries>
+
+#include <cmath>
 
 #include "support/command_rig.h"
 #include "ui/main_window.h"
-#include "ui/map_page.h"
+#include "ui/map_widgets.h"
 
 namespace qiro::test {
 namespace {
 
-struct MapView : ::testing::Test {
-    WindowHarness h;
-    QiroWindow view{*h.q};
-    MapView() {
-        h.q->FormCreate();
+using Queue = std::vector<Bytes>;
+
+const QColor kBlueQ(0, 0, 255), kLimeQ(0, 255, 0);
+
+Bytes mapWrite(int value) {
+    Bytes b(247, std::uint8_t(value));
+    b[0] = 0x0B;
+    return b;
+}
+
+// A connected 4.00 window, every map point 100, shown large enough that the
+// paint box is wider than its 652 px, on the Mapa tab.
+struct MapWindow {
+    CommandRig rig;
+    QiroWindow view{*rig.q};
+
+    MapWindow() {
+        rig.q->FormCreate();
+        rig.connect();
         view.sync();
+        view.resize(1400, 900);
+        view.show();
+        view.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+        const auto &pages = rig.w().tab_control.pages;
+        const int mapa =
+            int(std::find(pages.begin(), pages.end(), &rig.w().TabSheet4) - pages.begin());
+        tabs()->setCurrentIndex(mapa);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box()->width() > 652; }));
     }
-    QXYSeries *mapSeries() {
-        for (auto *v : view.findChildren<QChartView *>())
-            for (auto *s : v->chart()->series())
-                if (s->objectName() == QStringLiteral("Series1"))
-                    return qobject_cast<QXYSeries *>(s);
+    ~MapWindow() { view.hide(); }
+
+    template <typename T = QWidget> T *find(const char *name) {
+        auto *w = view.findChild<T *>(QString::fromLatin1(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    QTabWidget *tabs() { return find<QTabWidget>("tab_control"); }
+    QWidget *box() { return find("PaintBox1"); }
+    QChartView *chart(const char *name) { return find<QChartView>(name); }
+    QXYSeries *series(const char *chartName, int i) {
+        return qobject_cast<QXYSeries *>(chart(chartName)->chart()->series()[i]);
+    }
+    QToolButton *spinHalf(const QString &name) {
+        for (auto *b : view.findChildren<QToolButton *>(QStringLiteral("AbSpinButton1")))
+            if (b->accessibleName() == name)
+                return b;
+        ADD_FAILURE() << name.toStdString();
         return nullptr;
     }
-    QColor colourAt(QXYSeries *s, int i) {
+    void openEditor(int page) {
+        auto *inner = find<QTabWidget>("PageControl1");
+        inner->setCurrentIndex(page);
+        QApplication::processEvents();
+    }
+    int v(int i) { return rig.core().Correction_map[std::size_t(i - 1)].value; }
+
+    // A click on the paint box at the widget pixel that counts as px of its 652.
+    void clickBox(int px, Qt::MouseButton b = Qt::LeftButton) {
+        const int width = box()->width();
+        int x = 0;
+        while (x < width && mapview::paintBoxPixel(x, width) != px)
+            ++x;
+        ASSERT_LT(x, width) << px;
+        QTest::mouseClick(box(), b, {}, QPoint(x, 5));
+    }
+    // The knot chart's widget point of a time and multiplier.
+    QPoint onKnotChart(double t, double y) {
+        auto *v = chart("Chart2");
+        const QPointF at = v->chart()->mapToPosition(QPointF(t, y), series("Chart2", 0));
+        return v->mapFromScene(v->chart()->mapToScene(at));
+    }
+    static QColor colourAt(QXYSeries *s, int i) {
         return s->pointConfiguration(i).value(QXYSeries::PointConfiguration::Color).value<QColor>();
     }
 };
 
-TEST_F(MapView, AfterADecodeTheMapSeriesHoldsEveryPointInTheSelectionsColours) {
-    auto *s = mapSeries();
-    ASSERT_TRUE(s);
-    EXPECT_EQ(s->count(), 0);
-    view.act([&] { concerns(h.q).mapEditors.PaintBox1MouseDown({60, 0, true}); });
-    view.act([&] { concerns(h.q).settingsView.Pokaz_ustawienia(settingsBlock(5, 9, 11)); });
+struct MapView : ::testing::Test, MapWindow {};
+
+TEST_F(MapView, PaintBoxClicksCountInItsOwn652Pixels) {
+    EXPECT_EQ(mapview::paintBoxPixel(60, 652), 60);
+    EXPECT_EQ(mapview::paintBoxPixel(30, 326), 60);
+    EXPECT_EQ(mapview::paintBoxPixel(651, 1304), 326);
+    const int x = box()->width() / 2;
+    QTest::mouseClick(box(), Qt::LeftButton, {}, QPoint(x, 5));
+    EXPECT_EQ(concerns(rig.q).mapEditors.selection.S, mapview::paintBoxPixel(x, box()->width()));
+    EXPECT_NEAR(concerns(rig.q).mapEditors.selection.S, 326, 1);
+}
+
+TEST_F(MapView, ASelectionClickColoursTheMapAndARightClickClearsIt) {
+    auto *s = series("Chart1", 0);
     ASSERT_EQ(s->count(), 246);
     EXPECT_DOUBLE_EQ(s->at(0).x(), 1.0);
     EXPECT_DOUBLE_EQ(s->at(245).x(), 25.5);
     EXPECT_DOUBLE_EQ(s->at(10).y(), 1.0);
+    auto *panel = find("Panel4");
+    EXPECT_EQ(panel->height(), 97);
+
+    clickBox(60); // left-open: points 1 to 24 lime
     for (int i = 0; i < 246; ++i)
-        EXPECT_EQ(colourAt(s, i), i < 24 ? QColor(0, 255, 0) : QColor(0, 0, 255)) << i;
-    // A right click clears the selection: all blue again.
-    view.act([&] { concerns(h.q).mapEditors.PaintBox1MouseDown({5, 0, false, true}); });
-    EXPECT_EQ(colourAt(s, 0), QColor(0, 0, 255));
+        ASSERT_EQ(colourAt(s, i), i < 24 ? kLimeQ : kBlueQ) << i;
+    EXPECT_EQ(panel->height(), 130);
+    EXPECT_EQ(series("Chart1", 1)->count(), 2) << "the start marker";
+    EXPECT_TRUE(spinHalf("Up")->isEnabled());
+
+    clickBox(200); // two-sided now
+    clickBox(5, Qt::RightButton);
+    EXPECT_EQ(colourAt(s, 0), kBlueQ);
+    EXPECT_EQ(series("Chart1", 1)->count(), 0);
+    EXPECT_EQ(panel->height(), 97);
 }
 
-TEST_F(MapView, PaintBoxClicksCountInItsOwnWidth) {
-    EXPECT_EQ(MapPage::paintBoxPixel(60, 652), 60);
-    EXPECT_EQ(MapPage::paintBoxPixel(30, 326), 60);
-    EXPECT_EQ(MapPage::paintBoxPixel(651, 1304), 326);
-    view.resize(1020, 745);
-    view.show();
-    auto *tabs = view.findChild<QTabWidget *>(QStringLiteral("tab_control"));
-    ASSERT_TRUE(tabs);
-    tabs->setCurrentIndex(2); // Mapa
-    auto *box = view.findChild<QWidget *>(QStringLiteral("PaintBox1"));
-    ASSERT_TRUE(box);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->width() > 100; }));
-    const int x = box->width() / 2;
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(x, 5));
-    EXPECT_EQ(concerns(h.q).mapEditors.selection.S, MapPage::paintBoxPixel(x, box->width()));
-    EXPECT_NEAR(concerns(h.q).mapEditors.selection.S, 326, 1);
+TEST_F(MapView, TheSpinHalvesStepTheMapAndWriteIt) {
+    QTest::mouseClick(spinHalf("Up"), Qt::LeftButton);
+    EXPECT_EQ(rig.queued(), (Queue{mapWrite(101), {0x20, 0,    0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                   0x0A, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0}}));
+    EXPECT_DOUBLE_EQ(series("Chart1", 0)->at(100).y(), 1.01);
+    // While the write awaits its echo a step does nothing.
+    QTest::mouseClick(spinHalf("Up"), Qt::LeftButton);
+    EXPECT_EQ(v(1), 101);
+    rig.settle();
+    QTest::mouseClick(spinHalf("Down"), Qt::LeftButton);
+    EXPECT_EQ(v(1), 100);
+    EXPECT_DOUBLE_EQ(series("Chart1", 0)->at(100).y(), 1.00);
 }
+
+TEST_F(MapView, TheZoomPanelHalvesTheTimeAxisAndHoverShowsItBold) {
+    auto *zoom = find<QLabel>("zoom");
+    auto *bottom = qobject_cast<QValueAxis *>(chart("Chart1")->chart()->axes(Qt::Horizontal)[0]);
+    QTest::mouseClick(zoom, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(bottom->max(), 12.75);
+    EXPECT_EQ(zoom->text(), QStringLiteral(">> [ms] <<"));
+    QTest::mouseMove(zoom, QPoint(5, 5));
+    EXPECT_TRUE(zoom->font().bold());
+    QTest::mouseMove(chart("Chart1")->viewport(), QPoint(5, 5));
+    EXPECT_FALSE(zoom->font().bold());
+    QTest::mouseClick(zoom, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(bottom->max(), 25.5);
+}
+
+TEST_F(MapView, KnotsAreAddedWithTheMouseRaisedWithTheKeysAndDroppedOnLeavingThePage) {
+    openEditor(2);
+    auto *knots = series("Chart2", 1);
+    ASSERT_EQ(knots->count(), 2) << "the end knots";
+    auto *keys = find("Ed_chart2");
+
+    QTest::mouseClick(chart("Chart2")->viewport(), Qt::RightButton, {}, onKnotChart(6.0, 1.0));
+    ASSERT_EQ(knots->count(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), keys);
+    QTest::keyClick(keys, Qt::Key_Up);
+    EXPECT_EQ(v(51), 101);
+    ASSERT_FALSE(rig.queued().empty());
+    EXPECT_EQ(rig.queued()[0][51], 101);
+    EXPECT_EQ(series("Chart2", 2)->count(), 1) << "the selected knot's marker";
+
+    // A left click off the knots picks a map point: the marker goes.
+    QTest::mouseClick(chart("Chart2")->viewport(), Qt::LeftButton, {}, onKnotChart(15.0, 1.0));
+    EXPECT_EQ(series("Chart2", 2)->count(), 0);
+    // A left click on the knot selects it again; Delete removes it.
+    QTest::mouseClick(chart("Chart2")->viewport(), Qt::LeftButton, {}, onKnotChart(6.0, 1.01));
+    EXPECT_EQ(series("Chart2", 2)->count(), 1);
+    QTest::keyClick(keys, Qt::Key_Delete);
+    EXPECT_EQ(knots->count(), 2);
+
+    QTest::mouseClick(chart("Chart2")->viewport(), Qt::RightButton, {}, onKnotChart(10.0, 1.0));
+    ASSERT_EQ(knots->count(), 3);
+    openEditor(0); // the focus leaves the page: a full redraw, the end knots alone
+    EXPECT_EQ(knots->count(), 2);
+}
+
+TEST_F(MapView, EnteringTheTabAsksToUnblockALockedPetrolMap) {
+    tabs()->setCurrentIndex(0);
+    view.act([&] { rig.w().wykres_CheckBox.checked = true; });
+    rig.fake.dialogs.answers = {true};
+    const auto &pages = rig.w().tab_control.pages;
+    tabs()->setCurrentIndex(
+        int(std::find(pages.begin(), pages.end(), &rig.w().TabSheet4) - pages.begin()));
+    ASSERT_EQ(rig.fake.dialogs.asked.size(), 1u);
+    EXPECT_EQ(rig.fake.dialogs.asked[0], rig.core().text(21));
+    EXPECT_EQ(rig.queued(), (Queue{{0x29, 0x00}}));
+}
+
+// The map page is left alone while another page is in view and takes the
+// map read meanwhile when it comes into view.
+TEST(MapOutOfView, TheChartTakesTheMapReadWhileAnotherPageWasInView) {
+    CommandRig rig;
+    QiroWindow view{*rig.q};
+    rig.q->FormCreate();
+    view.sync();
+    view.resize(1400, 900);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    auto *chart = view.findChild<QChartView *>(QStringLiteral("Chart1"));
+    ASSERT_TRUE(chart);
+    auto *map = qobject_cast<QXYSeries *>(chart->chart()->series()[0]);
+    const int before = map->count();
+
+    rig.connect();
+    view.syncChanged(); // as the host follows the link's changes
+    QApplication::processEvents();
+    EXPECT_EQ(map->count(), before) << "visited while out of view";
+
+    const auto &pages = rig.w().tab_control.pages;
+    auto *tabs = view.findChild<QTabWidget *>(QStringLiteral("tab_control"));
+    tabs->setCurrentIndex(
+        int(std::find(pages.begin(), pages.end(), &rig.w().TabSheet4) - pages.begin()));
+    QApplication::processEvents();
+    ASSERT_EQ(map->count(), 246);
+    EXPECT_DOUBLE_EQ(map->at(100).y(), 1.00);
+    view.hide();
+}
+
+TEST_F(MapView, TheKnotChartsKeyReceiverDrawsNothing) {
+    openEditor(2);
+    auto *keys = find("Ed_chart2");
+    keys->setFocus();
+    const QRect at = keys->geometry();
+    const QImage with = chart("Chart2")->grab(at).toImage();
+    keys->hide();
+    const QImage without = chart("Chart2")->grab(at).toImage();
+    EXPECT_EQ(with, without);
+}
+
+// The labels of a chart axis, read from the chart's scene: those left of the
+// plot area (left) or below it (bottom) that read as numbers.
+std::vector<QString> axisLabels(QChartView *v, Qt::Alignment side) {
+    const QRectF area = v->chart()->mapToScene(v->chart()->plotArea()).boundingRect();
+    std::vector<std::pair<double, QString>> found;
+    for (auto *item : v->scene()->items()) {
+        auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+        if (!text || !text->isVisible() || text->toPlainText().isEmpty())
+            continue;
+        const QRectF r = text->sceneBoundingRect();
+        bool number = false;
+        QLocale().toDouble(text->toPlainText(), &number);
+        if (!number)
+            continue;
+        if (side == Qt::AlignLeft && r.right() <= area.left() + 1)
+            found.emplace_back(-r.center().y(), text->toPlainText());
+        if (side == Qt::AlignBottom && r.top() >= area.bottom() - 1)
+            found.emplace_back(r.center().x(), text->toPlainText());
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<QString> labels;
+    for (const auto &[pos, t] : found)
+        labels.push_back(t);
+    return labels;
+}
+
+TEST_F(MapView, TheValueAxisReadsInRoundSteps) {
+    QApplication::processEvents();
+    const auto labels = axisLabels(chart("Chart1"), Qt::AlignLeft);
+    ASSERT_GE(labels.size(), 3u);
+    std::vector<double> values;
+    for (const auto &l : labels)
+        values.push_back(QLocale().toDouble(l));
+    EXPECT_DOUBLE_EQ(values[0], 0);
+    const double step = values[1] - values[0];
+    EXPECT_TRUE(std::abs(step - 0.1) < 1e-9 || std::abs(step - 0.2) < 1e-9 ||
+                std::abs(step - 0.5) < 1e-9 || std::abs(step - 1) < 1e-9)
+        << step;
+    for (std::size_t i = 1; i < values.size(); ++i)
+        EXPECT_NEAR(values[i] - values[i - 1], step, 1e-9) << labels[i].toStdString();
+    EXPECT_LE(values.back(), 2.57);
+}
+
+// The knot chart's time axis reads as ",#0.#" in the locale: the locale's
+// decimal separator, at most one decimal, none where the value is whole.
+struct KnotAxisLocale : ::testing::TestWithParam<QLocale::Language> {
+    void SetUp() override {
+        before_ = QLocale();
+        QLocale::setDefault(QLocale(GetParam()));
+    }
+    void TearDown() override { QLocale::setDefault(before_); }
+    QLocale before_;
+};
+
+TEST_P(KnotAxisLocale, TimeLabelsUseTheLocalesSeparator) {
+    const QChar sep = QLocale().decimalPoint().at(0);
+    const QChar other = sep == '.' ? QChar(',') : QChar('.');
+    MapWindow m;
+    m.view.resize(2200, 900);
+    m.openEditor(2);
+    QTest::mouseClick(m.find<QLabel>("zoom_S"), Qt::LeftButton);
+    QApplication::processEvents();
+    const auto labels = axisLabels(m.chart("Chart2"), Qt::AlignBottom);
+    ASSERT_GE(labels.size(), 3u);
+    bool fraction = false;
+    for (const auto &l : labels) {
+        EXPECT_FALSE(l.contains(other)) << l.toStdString();
+        const auto parts = l.split(sep);
+        ASSERT_LE(parts.size(), 2) << l.toStdString();
+        if (parts.size() == 2) {
+            fraction = true;
+            EXPECT_EQ(parts[1].size(), 1) << l.toStdString();
+            EXPECT_NE(parts[1], QStringLiteral("0")) << l.toStdString();
+        }
+    }
+    EXPECT_TRUE(fraction) << "a fine enough axis shows tenths";
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, KnotAxisLocale,
+                         ::testing::Values(QLocale::English, QLocale::Polish));
 
 } // namespace
 } // namespace qiro::test

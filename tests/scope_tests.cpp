@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "form/intent.h"
 #include "support/command_rig.h"
 
 namespace qiro::test {
@@ -107,9 +108,6 @@ TEST(Oscilloscope, ConnectUnchecksOnlyTheLambdaPairs) {
 TEST(Oscilloscope, TraceScrollsOnItsOwnTimeBaseWithinBoundedMemory) {
     WindowHarness h;
     auto &trend = h.w().Oscyloskop.trend;
-    h.fake.clock.advance(10000);
-    EXPECT_EQ(trend.size(), 0u); // nothing fed, nothing drawn
-
     concerns(h.q).oscilloscope.TEMP_LPG_REDClick(&h.w().TEMP_LPG_RED);
     Bytes f = liveFrame();
     f[33] = 25;
@@ -122,6 +120,73 @@ TEST(Oscilloscope, TraceScrollsOnItsOwnTimeBaseWithinBoundedMemory) {
     h.fake.clock.advance(8LL * 3600 * 1000);
     EXPECT_EQ(trend.size(), trace::Trace::kColumns);
     EXPECT_FLOAT_EQ(trend.columns().front().ch1, 25);
+}
+
+// The user's acts as the view hands them on: a radio's click, the connect item.
+struct ScopeRig : CommandRig {
+    ScopeRig() { q->exposeHandlers(handlers); }
+    void click(Control &c) { handlers.dispatch(c, {Gesture::Click, 1}); }
+    // The next poll is answered with f, which the tick after decodes.
+    void answerPoll(const Bytes &f) {
+        tick();
+        fake.port.deliver(scrambled(f));
+        tick();
+    }
+    Handlers handlers;
+};
+
+TEST(Oscilloscope, TraceScrollsWithNoPairCheckedAndOnlyTheFeedStops) {
+    ScopeRig rig;
+    auto &trend = rig.w().Oscyloskop.trend;
+    const auto steps = [&](long long ms) {
+        const unsigned before = trend.revision();
+        rig.fake.clock.advance(ms);
+        return trend.revision() - before;
+    };
+    // Before the first pick: flat at the design values, but moving.
+    EXPECT_EQ(steps(1000), 1000u / trace::Trace::kStepMs);
+    EXPECT_EQ(trend.size(), 1000u / trace::Trace::kStepMs);
+
+    rig.click(rig.w().RPM_LAMBDA1);
+    ASSERT_TRUE(rig.w().RPM_LAMBDA1.checked);
+    rig.click(rig.w().polacz);
+    rig.fake.port.deliver(scrambled(settingsBlock(5, 9, 11)));
+    rig.tick();
+    rig.settle();
+    ASSERT_TRUE(concerns(rig.q).link.linkUp());
+    ASSERT_FALSE(rig.w().RPM_LAMBDA1.checked);
+
+    // The connect unchecked the pair: nothing is fed, the trace goes on with
+    // the last values it was given.
+    Bytes f = liveFrame();
+    f[21] = 30;
+    const float rpmBefore = trend.channels[0].value;
+    rig.answerPoll(f);
+    EXPECT_EQ(trend.channels[0].value, rpmBefore);
+    EXPECT_EQ(steps(2000), 2000u / trace::Trace::kStepMs);
+}
+
+TEST(Oscilloscope, ATraceThatCannotChangeRestsUntilTheNextNewValue) {
+    ScopeRig rig;
+    auto &trend = rig.w().Oscyloskop.trend;
+    rig.connect();
+    rig.click(rig.w().OSC_MAP_P1);
+    Bytes f = liveFrame();
+    f[26] = 40;
+    // A screen of the same values, then a step would draw the same picture.
+    for (int i = 0; i < 200; ++i)
+        rig.answerPoll(f);
+    ASSERT_EQ(trend.size(), trace::Trace::kColumns);
+    const unsigned resting = trend.revision();
+    rig.answerPoll(f);
+    EXPECT_EQ(trend.revision(), resting);
+
+    f[26] = 90;
+    rig.answerPoll(f);
+    rig.fake.clock.advance(1000);
+    EXPECT_GE(trend.revision(), resting + 1000u / trace::Trace::kStepMs);
+    EXPECT_FLOAT_EQ(trend.columns().back().ch1, 90);
+    EXPECT_FLOAT_EQ(trend.columns().front().ch1, 40);
 }
 
 TEST(TraceModel, ColumnsComeOldestFirstAcrossTheRing) {

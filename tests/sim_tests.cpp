@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "link/scrambler.h"
+#include "codec/curves.h"
 #include "qiro_sim/motion.h"
 #include "qiro_sim/simulator.h"
 
@@ -469,6 +470,70 @@ TEST(Motion, WritesTheLiveFrameAndKeepsPinnedBytes)
     EXPECT_NEAR((live[18] * 65536 + live[19] * 256 + live[20]) / 1000.0, s.gasMs, 0.001);
     const Bytes before = defaultLiveFrame();
     EXPECT_EQ(Bytes(live.begin(), live.begin() + 4), Bytes(before.begin(), before.begin() + 4));
+}
+
+// The frames of one sweep of the sample index, as the simulator sends them
+// from `from` seconds on, one poll every 240 ms.
+std::vector<Bytes> sweep(double from)
+{
+    std::vector<Bytes> frames;
+    Bytes live = defaultLiveFrame();
+    for (int k = 0; k < 256; ++k) {
+        live[36] = std::uint8_t(k);
+        applyMotion(live, from + k * 0.24);
+        frames.push_back(live);
+    }
+    return frames;
+}
+
+TEST(Motion, TheMultiplierMovesAndTheLearnedCurvesAreDrawn)
+{
+    int low = 255, high = 0;
+    for (const Bytes& f : sweep(0)) {
+        low = std::min<int>(low, f[28]);
+        high = std::max<int>(high, f[28]);
+    }
+    // Gas takes longer than petrol: 1.2 to 1.6 times, more at idle.
+    EXPECT_GE(low, 120);
+    EXPECT_LE(high, 160);
+    EXPECT_GE(high - low, 10);
+
+    // The curves fill in as the engine runs through its loads.
+    EXPECT_LT(learnedAt(5).highKpa, learnedAt(30).highKpa);
+    EXPECT_EQ(learnedAt(5).kind, 1);
+    EXPECT_EQ(learnedAt(kDriveCycle).kind, 3);
+
+    // What the workbench draws of them: both curves, gas at the longer times.
+    for (double from : {60.0, 300.0}) {
+        curves::CurveStore store;
+        int kind = 0;
+        for (const Bytes& f : sweep(from)) {
+            ASSERT_TRUE(store.store(f));
+            kind = f[curves::kKindByte];
+        }
+        EXPECT_EQ(kind, curves::kBothCurves);
+        const curves::Drawing d = store.rebuild(kind);
+        ASSERT_GE(d.petrolCurve.size(), 5u) << from;
+        ASSERT_GE(d.gasCurve.size(), 5u) << from;
+        EXPECT_GT(d.gasCurve.back().first, d.petrolCurve.back().first) << from;
+        EXPECT_EQ(store.Curve_ready, curves::kReady) << from;
+    }
+}
+
+TEST(Motion, ATestCanStillFixTheMultiplierAndTheCurveBytes)
+{
+    Bytes live = defaultLiveFrame();
+    std::vector<bool> pinned(kLiveLength, false);
+    for (std::size_t at : {28u, 38u, 47u}) {
+        pinned[at] = true;
+        live[at] = 7;
+    }
+    live[36] = 60;
+    applyMotion(live, 100, pinned);
+    EXPECT_EQ(live[28], 7);
+    EXPECT_EQ(live[38], 7);
+    EXPECT_EQ(live[47], 7);
+    EXPECT_NE(live[40], 0); // not pinned: it moves
 }
 
 TEST_F(SimOnPty, MovingValuesKeepTheBytesATestFixed)

@@ -150,6 +150,7 @@ Bytes defaultLiveFrame()
     b[22] = 45; // 0.88 V
     b[24] = 110; // P1 1.10 bar
     b[26] = 35;  // MAP 35 kPa
+    b[28] = 89;  // multiplier 0.89: 4.0 ms of gas for 4.5 ms of petrol
     b[29] = 200; // 12.97 V
     b[30] = 127;
     b[31] = 3;

@@ -47,6 +47,46 @@ EngineState engineAt(double t) {
     return s;
 }
 
+namespace {
+
+// Petrol time at a MAP, as the drive ties them (both follow the load).
+double petrolMsAt(double mapKpa) {
+    return 2.6 + 7.5 * (mapKpa - 32) / 58;
+}
+
+int tenths(double ms) {
+    return int(std::clamp(std::lround(ms * 10), 1L, 255L));
+}
+
+constexpr double kLearnStep = 0.25; // s between the looks at the MAP
+
+} // namespace
+
+int LearnedCurves::petrol(int mapKpa) const {
+    return mapKpa < lowKpa || mapKpa > highKpa ? 0 : tenths(petrolMsAt(mapKpa));
+}
+
+int LearnedCurves::gas(int mapKpa) const {
+    return mapKpa < lowKpa || mapKpa > highKpa ? 0 : tenths(petrolMsAt(mapKpa) * 1.2 + 0.8);
+}
+
+LearnedCurves learnedAt(double t) {
+    t = std::max(t, 0.0);
+    LearnedCurves c;
+    double low = 1e9, high = -1e9;
+    // After one drive cycle every load has been run.
+    const double until = std::min(t, kDriveCycle);
+    for (double at = 0; at <= until; at += kLearnStep) {
+        const double map = engineAt(at).mapKpa;
+        low = std::min(low, map);
+        high = std::max(high, map);
+    }
+    c.lowKpa = int(std::ceil(low));
+    c.highKpa = int(std::floor(high));
+    c.kind = t < kDriveCycle ? 1 : 3;
+    return c;
+}
+
 void applyMotion(Bytes &live, double seconds, const std::vector<bool> &pinned) {
     const EngineState s = engineAt(seconds);
     auto put = [&](std::size_t at, std::uint8_t v) {
@@ -68,8 +108,24 @@ void applyMotion(Bytes &live, double seconds, const std::vector<bool> &pinned) {
     const long kpa = std::lround(s.mapKpa);
     put(25, std::uint8_t(kpa >> 8));
     put(26, std::uint8_t(kpa));
+    put(28, byteOf(100 * s.gasMs / s.petrolMs)); // the multiplier x 100
     put(32, byteOf(s.reducerC));
     put(33, byteOf(s.gasC));
+
+    // The slice of the learned curves at the frame's sample index: petrol at
+    // k, k+1, k+2 and gas at k+2, k+3, k+4 (the other bytes are not read).
+    constexpr std::size_t kIndex = 36;
+    if (kIndex < live.size()) {
+        const LearnedCurves c = learnedAt(seconds);
+        const int k = live[kIndex];
+        put(38, std::uint8_t(c.petrol(k)));
+        put(40, std::uint8_t(c.petrol(k + 1)));
+        put(41, std::uint8_t(c.petrol(k + 2)));
+        put(42, std::uint8_t(c.gas(k + 2)));
+        put(44, std::uint8_t(c.gas(k + 3)));
+        put(46, std::uint8_t(c.gas(k + 4)));
+        put(47, std::uint8_t(c.kind));
+    }
 }
 
 } // namespace qiro::sim

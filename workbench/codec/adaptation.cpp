@@ -124,7 +124,9 @@ Step12 computeStep12(const Means &m, bool plainMap) {
     // A wrapped multiplier would read as nearly 0 where 2.5 was meant.
     const int mm = plainMap ? std::min(255, m.mm + kMultiplierBonus) : int(m.mm);
     out.multiplier = std::uint8_t(mm);
-    if (m.pm >= kMapFirstBase && m.pm <= kMapLastBase) {
+    out.faults.petrolMean = m.pm < kMapFirstBase || m.pm > kMapLastBase;
+    out.faults.multiplierMean = m.mm == 0;
+    if (!out.faults.any()) {
         const int d = mm - shapeOffset(m.pm);
         Bytes map(1 + kMapBytes);
         map[0] = kMapWrite;

@@ -96,11 +96,19 @@ int shapeOffset(int mapIndex); // 0 outside 1..246
 inline constexpr std::array<int, 4> kPlainMapIndices = {2, 30, 100, 200};
 inline constexpr int kMultiplierBonus = 2;
 
+// What keeps step 12 from a sound map.
+struct MapFaults {
+    bool petrolMean = false;     // outside 10..246: no run of the shape holds it
+    bool multiplierMean = false; // 0: no multiplier sample was recorded
+    bool any() const { return petrolMean || multiplierMean; }
+};
+
 struct Step12 {
     Bytes results;            // 0x02 P1m pm mm gtm round(P1m / 1.66666)
     std::uint8_t multiplier;  // mm after the +2 rule, held at 255
-    std::optional<Bytes> map; // 0x0B and 246 bytes; none for a petrol mean outside 10..246
+    std::optional<Bytes> map; // 0x0B and 246 bytes; none when faults.any()
     Bytes mapTail;            // 0x20 and its 20 bytes
+    MapFaults faults;
 };
 // plainMap: the four records of kPlainMapIndices all hold 100.
 Step12 computeStep12(const Means &m, bool plainMap);

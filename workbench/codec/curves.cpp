@@ -97,6 +97,17 @@ bool CurveStore::store(std::span<const std::uint8_t> f) {
     return true;
 }
 
+namespace {
+
+// A curve is a function of its time: the passes accept bins from the last
+// pass's far end round to the start, so the line is drawn in ascending x.
+void orderByTime(Points &curve) {
+    std::stable_sort(curve.begin(), curve.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+}
+
+} // namespace
+
 Drawing CurveStore::rebuild(int kind) {
     Drawing d;
     for (auto &t : Curve_bins)
@@ -109,6 +120,8 @@ Drawing CurveStore::rebuild(int kind) {
     fill(Curve_bins[1], petrol());
     smooth(Curve_bins[1], petrol(), kind == kBothCurves || kind == kPetrolCurve, points,
            d.petrolCurve, d.petrolPoints, &Curve_ready);
+    orderByTime(d.gasCurve);
+    orderByTime(d.petrolCurve);
     return d;
 }
 

@@ -33,6 +33,7 @@ struct Bin {
 using BinTable = std::array<Bin, 256>;
 
 // What a rebuild draws: x is the sample value / 10 (ms), y the sample index.
+// The two curves come in ascending x; the sample points in index order.
 struct Drawing {
     Points gasCurve, petrolCurve, gasPoints, petrolPoints;
 };

@@ -32,6 +32,9 @@ class Trace {
     void setValueCh2(float v) { channels[1].value = v; }
     // Takes one column of the current values.
     void step();
+    // Every column on screen holds the current values: a further step would
+    // draw the same picture.
+    bool atRest() const;
     // Columns, oldest first; at most kColumns.
     std::vector<Column> columns() const;
     std::size_t size() const { return count_; }
@@ -41,6 +44,7 @@ class Trace {
   private:
     std::array<Column, kColumns> ring_{};
     std::size_t next_ = 0, count_ = 0;
+    std::size_t sameRun_ = 0; // newest columns that are alike
     unsigned revision_ = 0;
 };
 

@@ -69,4 +69,10 @@ inline constexpr int StatusLastConnection = 120;
 inline constexpr int Help = 138;
 } // namespace rows
 
+// Keys of the workbench's own messages.
+namespace own {
+inline constexpr std::string_view PetrolMeanOutOfRange = "msg.adapt_petrol_mean";
+inline constexpr std::string_view MultiplierMeanOutOfRange = "msg.adapt_multiplier_mean";
+} // namespace own
+
 } // namespace qiro

@@ -203,17 +203,34 @@ void Adaptation::step12() {
     bool plainMap = true;
     for (int i : kPlainMapIndices)
         plainMap = plainMap && peers_.correctionMapValue(i) == 100;
-    const Step12 r = computeStep12(means(Adaptation_samples), plainMap);
+    const Means m = means(Adaptation_samples);
+    const Step12 r = computeStep12(m, plainMap);
+    if (r.faults.any()) {
+        endWithoutMap(m, r.faults);
+        return;
+    }
     Adaptation_samples[Multiplier][kMean] = r.multiplier;
     w_.Adaptacja_info.caption +=
         "\r\n" + c_.text(kMultiplierText) +
         formatGeneral(r.multiplier / 100.0, c_.env.locale.decimalSeparator());
-    // Without a petrol mean inside the map's shape no map is sent.
-    if (!send(r.mapTail, r.results, r.map.value_or(Bytes{})))
+    if (!send(r.mapTail, r.results, *r.map))
         return;
     const StepRow *row = stepRow(12);
     c_.Adaptacja_Timer->setInterval(row->interval);
     c_.Adaptation_step = row->next;
+}
+
+// No sound map can be built from these means: nothing of the step is sent, the
+// run is stopped as STOP stops it, and the text says which mean was wrong.
+void Adaptation::endWithoutMap(const Means &m, const MapFaults &faults) {
+    Button_stopClick(&w_.Button_stop);
+    const char sep = c_.env.locale.decimalSeparator();
+    std::string info = c_.text(kCanceled);
+    if (faults.petrolMean)
+        info += "\r\n" + c_.text(own::PetrolMeanOutOfRange) + formatGeneral(m.pm / 10.0, sep);
+    if (faults.multiplierMean)
+        info += "\r\n" + c_.text(own::MultiplierMeanOutOfRange) + formatGeneral(m.mm / 100.0, sep);
+    w_.Adaptacja_info.caption = info;
 }
 
 void Adaptation::windowBackToNormal() {

@@ -3,9 +3,10 @@
 // timed step machine, the two plausibility questions, STOP, and the samples
 // recorded from every live frame while a run goes on.
 //
-// A run ends at step 14, by STOP, by No to a question, or when the link goes
-// down beneath it: then it ends as STOP does, sends nothing and says so, and
-// the window is usable again.
+// A run ends at step 14, by STOP, by No to a question, when the means leave no
+// sound map to send (it then ends as STOP does and names the wrong mean), or
+// when the link goes down beneath it: then it ends as STOP does, sends nothing
+// and says so, and the window is usable again.
 
 #include <cstdint>
 
@@ -64,6 +65,7 @@ class Adaptation {
     // Steps 1 and 5: false when the run ended while or after asking.
     bool plausible(int mean, int low, int high, int row);
     void step12();
+    void endWithoutMap(const adapt::Means &m, const adapt::MapFaults &faults);
     void windowBackToNormal();
     void endRun();
     void endForLostLink();

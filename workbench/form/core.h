@@ -58,6 +58,7 @@ struct Core {
 
     const Variant& variant() const { return w.variant; }
     const std::string& text(int row) const { return Translation_table.text(row); }
+    std::string text(std::string_view key) const { return Translation_table.message(key, {}); }
     // Stores the port settings and the language; reports a store failure.
     void storeSettings();
 };

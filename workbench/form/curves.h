@@ -8,20 +8,9 @@
 #include "codec/curves.h"
 #include "codec/live_frame.h"
 #include "form/core.h"
+#include "form/map_chart.h"
 
 namespace qiro {
-
-// Series 3..7 of one map chart as plain point lists (x in ms, y on the right
-// axis). The marker and everything petrol are drawn red, everything gas green.
-struct CurveSeries {
-    curves::Points Wskaznik;      // 3: operating point
-    curves::Points Wykres_Gaz;    // 4: gas curve
-    curves::Points Wykres_Petrol; // 5: petrol curve
-    curves::Points PunktyGaz;     // 6: gas samples
-    curves::Points PunktyPetrol;  // 7: petrol samples
-    int revision = 0;             // bumped by every change, so a view redraws once
-    int curvesRevision = 0;       // bumped by a rebuild only (series 4..7)
-};
 
 class Curves {
   public:

@@ -5,6 +5,39 @@
 #include "form/intent.h"
 
 namespace qiro {
+namespace {
+
+MouseClick clickOf(const Intent &i) {
+    MouseClick m;
+    m.x = i.x;
+    m.y = i.y;
+    m.left = i.buttons.left;
+    m.right = i.buttons.right;
+    m.middle = i.buttons.middle;
+    m.shift = i.modifiers.shift;
+    m.ctrl = i.modifiers.ctrl;
+    m.alt = i.modifiers.alt;
+    return m;
+}
+
+KnotKey knotKey(Key k) {
+    switch (k) {
+    case Key::Left:
+        return KnotKey::Left;
+    case Key::Right:
+        return KnotKey::Right;
+    case Key::Up:
+        return KnotKey::Up;
+    case Key::Down:
+        return KnotKey::Down;
+    case Key::Delete:
+        return KnotKey::Delete;
+    default:
+        return KnotKey::Other;
+    }
+}
+
+} // namespace
 
 void Commands::exposeHandlers(Handlers &h) {
     auto bind = [&](Control &c, Gesture g, void (Commands::*f)()) {
@@ -89,6 +122,50 @@ void Oscilloscope::exposeHandlers(Handlers &h) {
         h.on(*radio, Gesture::Click, handlerFor(*radio));
 }
 
+void MapEditors::exposeHandlers(Handlers &h) {
+    auto &w = c_.w;
+    // Chart editor: the paint box lies over the map chart's plot area and counts
+    // in its own 652 px.
+    h.on(w.PaintBox1, Gesture::Press, [this](const Intent &i) { PaintBox1MouseDown(clickOf(i)); });
+    h.on(w.PaintBox1, Gesture::Release, [this] { PaintBox1MouseUp(); });
+    h.on(w.PaintBox1, Gesture::Hover, [this, &w] { Chart1MouseMove(&w.Chart1); });
+    h.on(w.AbSpinButton1, Gesture::Click, [this](const Intent &i) {
+        if (i.value < 0)
+            AbSpinButton1DownClick();
+        else
+            AbSpinButton1UpClick();
+    });
+    h.on(w.Button3, Gesture::Click, [this] { Button3Click(); });
+    for (Button *b : {&w.BitBtn1, &w.BitBtn1a})
+        h.on(*b, Gesture::Click, [this] { BitBtn1Click(); });
+    for (Button *b : {&w.BitBtn2, &w.BitBtn2a})
+        h.on(*b, Gesture::Click, [this] { BitBtn2Click(); });
+    for (Panel *p : {&w.zoom, &w.zoom_S}) {
+        h.on(*p, Gesture::Click, [this, p] { zoomClick(p); });
+        h.on(*p, Gesture::Hover, [this, p] { zoomMouseMove(p); });
+    }
+    for (Chart *c : {&w.Chart1, &w.Chart2})
+        h.on(*c, Gesture::Hover, [this, c] { Chart1MouseMove(c); });
+
+    // Grid editor: cells counted from 1, past the fixed row and column.
+    h.on(w.MAPGrid, Gesture::Pick, [this](const Intent &i) { MAPGridSelectCell(i.x, i.y); });
+    h.on(w.MAPGrid, Gesture::Release,
+         [this](const Intent &i) { MAPGridMouseUp(i.buttons.left, i.cells); });
+    h.on(w.lupa_button, Gesture::Click, [this] { lupa_button2Click(); });
+
+    // Knot editor: the knot chart's pixel counts in its 42..699 px, its value is
+    // the time under the pointer; the release is the chart's click.
+    h.on(w.Chart2, Gesture::Press, [this](const Intent &i) {
+        const MouseClick m = clickOf(i);
+        Chart2MouseDown(m, i.value);
+        Chart2ClickSeries(m, i.series == 1);
+    });
+    h.on(w.Chart2, Gesture::Release, [this] { Chart2Click(); });
+    h.on(w.Ed_chart2, Gesture::Key, [this](const Intent &i) { Ed_chart2KeyDown(knotKey(i.key)); });
+    for (TabSheet *page : {&w.Typ_E, &w.TypB, &w.TypS})
+        h.on(*page, Gesture::Leave, [this] { TypSExit(); });
+}
+
 void TQIRO::exposeHandlers(Handlers &h) {
     auto &q = *concerns_;
     q.startup.exposeHandlers(h);
@@ -98,6 +175,7 @@ void TQIRO::exposeHandlers(Handlers &h) {
     q.calibration.exposeHandlers(h);
     q.adaptation.exposeHandlers(h);
     q.oscilloscope.exposeHandlers(h);
+    q.mapEditors.exposeHandlers(h);
     q.service.exposeHandlers(h);
     q.dataFile.exposeHandlers(h);
     h.on(w.polacz, Gesture::Click, [&q] { q.link.polaczClick(&q.w.polacz); });

@@ -5,6 +5,10 @@
 namespace qiro {
 
 void Handlers::on(Control &c, Gesture g, Handler h) {
+    map_[{&c, g}] = [h = std::move(h)](const Intent &) { h(); };
+}
+
+void Handlers::on(Control &c, Gesture g, IntentHandler h) {
     map_[{&c, g}] = std::move(h);
 }
 
@@ -17,7 +21,7 @@ bool Handlers::dispatch(Control &c, const Intent &i) const {
         return false;
     auto it = map_.find({&c, i.gesture});
     if (it != map_.end())
-        it->second();
+        it->second(i);
     if (after_)
         after_();
     return true;

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "codec/curves.h"
 #include "form/controls.h"
 
 namespace qiro {
@@ -29,6 +30,18 @@ struct ChartSeries {
         points.push_back(p);
         ++revision;
     }
+};
+
+// Series 3..7 of one map chart as plain point lists (x in ms, y on the right
+// axis). The marker and everything petrol are drawn red, everything gas green.
+struct CurveSeries {
+    curves::Points Wskaznik;      // 3: operating point
+    curves::Points Wykres_Gaz;    // 4: gas curve
+    curves::Points Wykres_Petrol; // 5: petrol curve
+    curves::Points PunktyGaz;     // 6: gas samples
+    curves::Points PunktyPetrol;  // 7: petrol samples
+    int revision = 0;             // bumped by every change, so a view redraws once
+    int curvesRevision = 0;       // bumped by a rebuild only (series 4..7)
 };
 
 // The knot chart Chart2: 0 the map, 1 the knots, 2 the selected-knot marker,

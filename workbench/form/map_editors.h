@@ -14,6 +14,8 @@
 
 namespace qiro {
 
+class Handlers;
+
 // What the map editors need of the link and the curves.
 class MapEditorLink {
   public:
@@ -48,6 +50,9 @@ class MapEditors {
     Knot_selection knotSelection;
     // Bumped whenever the key receiver Ed_chart2 takes the focus.
     int Ed_chart2Focus = 0;
+
+    // The handlers of the Mapa tab's controls, for the view to dispatch to.
+    void exposeHandlers(Handlers &h);
 
     // First step of FormCreate: the knot editor's initial state.
     void initialState();

@@ -42,7 +42,8 @@ Oscilloscope::Oscilloscope(Core &c) : c_(c), w_(c.w), timeBase_(c.env.timers.cre
     w_.RPM_LAMBDA2.caption = "RPM / LAMBDA 2[V]";
     w_.Oscyloskop.caption = "Oscyloskop";
     timeBase_->setInterval(trace::Trace::kStepMs);
-    timeBase_->setCallback([this] { w_.Oscyloskop.trend.step(); });
+    timeBase_->setCallback([this] { advance(); });
+    timeBase_->start();
 }
 
 void Oscilloscope::pick(RadioButton &radio, const Pair &pair, double lambdaTop) {
@@ -55,7 +56,6 @@ void Oscilloscope::pick(RadioButton &radio, const Pair &pair, double lambdaTop) 
     ch[1].name1 = pair.name2;
     ch[1].valueUnit = pair.unit2;
     ch[1].valueTo = pair.top2 == kLambdaTop ? lambdaTop : pair.top2;
-    keepTimeBase();
 }
 
 void Oscilloscope::OSC_PETROL_LPGClick(Control *) {
@@ -88,20 +88,22 @@ void Oscilloscope::feed() {
     auto &t = w_.Oscyloskop.trend;
     t.setValueCh1(float((w_.*p->value1).value));
     t.setValueCh2(float((w_.*p->value2).value));
+    if (!t.atRest() && !timeBase_->running())
+        timeBase_->start();
 }
 
 void Oscilloscope::clearLambdaPairs() {
     w_.RPM_LAMBDA1.checked = false;
     w_.RPM_LAMBDA2.checked = false;
-    keepTimeBase();
 }
 
-// The trace scrolls while a pair is fed; with none it rests.
-void Oscilloscope::keepTimeBase() {
-    const bool fed = checkedPair() != nullptr;
-    if (fed && !timeBase_->running())
-        timeBase_->start();
-    else if (!fed)
+// The trace scrolls whether or not a pair is fed. Once every column on screen
+// holds the current values a step would draw the same picture, so the time
+// base rests until a value changes.
+void Oscilloscope::advance() {
+    auto &t = w_.Oscyloskop.trend;
+    t.step();
+    if (t.atRest())
         timeBase_->stop();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The Oscyloskop page: five radio buttons pick a pair of live values, and every
 // live decode hands the checked pair's two values to the trace, which scrolls
-// on its own time base while a pair is fed.
+// on its own time base whether or not a pair is fed.
 
 #include <functional>
 #include <memory>
@@ -36,7 +36,7 @@ class Oscilloscope {
   private:
     const Pair *checkedPair() const;
     void pick(RadioButton &radio, const Pair &pair, double lambdaTop);
-    void keepTimeBase();
+    void advance();
 
     Core &c_;
     Window &w_;

@@ -227,8 +227,10 @@ TQIRO::FocusRequest TQIRO::focusRequest() const
 
 int TQIRO::calibrationTarget() const { return concerns_->calibration.adjusting(); }
 
-MapEditors& TQIRO::mapEditorsForMapPage() { return concerns_->mapEditors; }
-
-const Curves& TQIRO::curvesForMapPage() const { return concerns_->curves; }
+TQIRO::MapSnapshot TQIRO::mapSnapshot() const
+{
+    const auto& q = *concerns_;
+    return {q.mapEditors.knotChart, q.mapEditors.Ed_chart2Focus, q.curves.Chart1, q.curves.Chart2};
+}
 
 } // namespace qiro

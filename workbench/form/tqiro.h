@@ -13,10 +13,10 @@
 
 namespace qiro {
 
-class Curves;
 class Handlers;
 class LinkEvents;
-class MapEditors;
+struct CurveSeries;
+struct KnotChart;
 
 class TQIRO {
   private:
@@ -56,6 +56,17 @@ class TQIRO {
     // The calibration voltage being adjusted, 0..3, or -1.
     int calibrationTarget() const;
 
+    // What the Mapa page draws beyond the window's controls, read only: the
+    // knot chart, the key receiver's focus requests (a counter bumped whenever
+    // Ed_chart2 takes the focus) and the curves on both map charts.
+    struct MapSnapshot {
+        const KnotChart& knotChart;
+        const int& keyFocus;
+        const CurveSeries& curves1;
+        const CurveSeries& curves2;
+    };
+    MapSnapshot mapSnapshot() const;
+
   private:
     TQIRO(const Variant& v, Env& env, const SourceTable& texts, LinkEvents* linkEvents,
           LaunchEnv* launch);
@@ -63,11 +74,6 @@ class TQIRO {
 
     // Reaches the concerns in tests only (tests/support/test_access.h).
     friend struct TestAccess;
-    // For now the Mapa page reads the map editors and the curves and runs the
-    // editors' handlers itself.
-    friend class MapPage;
-    MapEditors& mapEditorsForMapPage();
-    const Curves& curvesForMapPage() const;
 };
 
 } // namespace qiro

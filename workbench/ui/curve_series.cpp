@@ -18,7 +18,7 @@ void show(QXYSeries *series, const curves::Points &points) {
 
 } // namespace
 
-CurveChartSeries::CurveChartSeries(const std::array<QXYSeries *, 8> &series) : series_(series) {
+CurveChartSeries::CurveChartSeries(const MapChartSeries &series) : series_(series) {
     // The marker: a dashed line with circles at its points.
     QPen dashed(kPetrol, 1, Qt::DashLine);
     series_[3]->setPen(dashed);

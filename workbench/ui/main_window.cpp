@@ -279,11 +279,8 @@ QWidget *QiroWindow::buildPage(TabSheet *page, WidgetFactory &f) {
         return new PanelPetrolPage(f, [this] { return q_.calibrationTarget(); });
     if (page == &w_.TabSheet3)
         return new AdaptationPage(f);
-    if (page == &w_.TabSheet4) {
-        auto *map = new MapPage(q_, [this](const std::function<void()> &h) { act(h); });
-        binder_.add([map] { map->sync(); }, map);
-        return map;
-    }
+    if (page == &w_.TabSheet4)
+        return new MapPage(f, q_.mapSnapshot());
     if (page == &w_.TabSheet5)
         return new ErrorsPage(f);
     if (page == &w_.TabSheet7)

@@ -145,6 +145,11 @@ void WidgetFactory::adoptAction(MenuItem &m, QAction *a) {
     made_.emplace_back(&m, a);
 }
 
+void WidgetFactory::adoptTab(TabSheet &t, QTabWidget *tabs, QWidget *page) {
+    binder.bindTab(t, tabs, page);
+    made_.emplace_back(&t, page);
+}
+
 QWidget *WidgetFactory::labelled(QGridLayout *g, int row, int col, Label &label, Control &field,
                                  QWidget *parent) {
     auto *l = make<QLabel>(label, parent);

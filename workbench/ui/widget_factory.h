@@ -33,6 +33,8 @@ class WidgetFactory {
     // A widget a page made itself, bound and recorded like the made ones.
     void adopt(Control &c, QWidget *widget);
     void adoptAction(MenuItem &m, QAction *a);
+    // An inner page of a page control, bound like the main pages and recorded.
+    void adoptTab(TabSheet &t, QTabWidget *tabs, QWidget *page);
     // The label in one cell, the field beside it, named by the label.
     QWidget *labelled(QGridLayout *g, int row, int col, Label &label, Control &field,
                       QWidget *parent);

@@ -4,17 +4,20 @@
 
 #include <QAbstractSlider>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 
 #include "ui/instruments.h"
@@ -172,6 +175,64 @@ class PointerWatcher : public QObject {
     std::function<void()> click_, hover_;
 };
 
+// The focus the user moves from a page (or anything on it) to somewhere else
+// in the window; a window losing the focus altogether does not count.
+class PageFocusWatcher : public QObject {
+  public:
+    PageFocusWatcher(QWidget *page, std::function<void()> left)
+        : QObject(page), page_(page), left_(std::move(left)) {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+            if (old && now && now != page_ && page_->isAncestorOf(old) && !page_->isAncestorOf(now))
+                left_();
+        });
+    }
+
+  private:
+    QWidget *page_;
+    std::function<void()> left_;
+};
+
+// A grid reports the cell chosen (by mouse or keys) and, when the mouse is let
+// go, the cells selected; both counted from 1, past the fixed row and column.
+class GridWatcher : public QObject {
+  public:
+    GridWatcher(QTableView *grid, std::function<void(const Intent &)> send)
+        : QObject(grid), grid_(grid), send_(std::move(send)) {
+        connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex &now) {
+                    if (!now.isValid())
+                        return;
+                    Intent i{Gesture::Pick};
+                    i.x = now.column() + 1;
+                    i.y = now.row() + 1;
+                    send_(i);
+                });
+        grid->viewport()->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() != QEvent::MouseButtonRelease)
+            return false;
+        const auto *me = static_cast<QMouseEvent *>(e);
+        Intent i{Gesture::Release};
+        i.buttons.left = me->button() == Qt::LeftButton;
+        i.buttons.right = me->button() == Qt::RightButton;
+        i.buttons.middle = me->button() == Qt::MiddleButton;
+        const auto ranges = grid_->selectionModel()->selection();
+        if (!ranges.isEmpty()) {
+            const auto &r = ranges.first();
+            i.cells = {r.left() + 1, r.top() + 1, r.right() + 1, r.bottom() + 1};
+        }
+        send_(i);
+        return false;
+    }
+
+  private:
+    QTableView *grid_;
+    std::function<void(const Intent &)> send_;
+};
+
 } // namespace
 
 Wiring::Wiring(const Handlers &handlers, Window &w, Act act, QObject *parent)
@@ -193,6 +254,10 @@ void Wiring::send(Control &c, Intent i) {
 
 void Wiring::wire(Control &c, QObject *o) {
     Control *cp = &c;
+    if (auto *source = dynamic_cast<IntentSource *>(o)) {
+        source->setSink([this, cp](const Intent &i) { send(*cp, i); });
+        return;
+    }
     if (auto *a = qobject_cast<QAction *>(o)) {
         connect(a, &QAction::triggered, this, [this, cp] { send(*cp, {Gesture::Click}); });
         return;
@@ -200,6 +265,15 @@ void Wiring::wire(Control &c, QObject *o) {
     auto *widget = qobject_cast<QWidget *>(o);
     if (!widget)
         return;
+    if (c.kind() == Control::Kind::TabSheet) {
+        if (handlers_.has(c, Gesture::Leave))
+            new PageFocusWatcher(widget, [this, cp] { send(*cp, {Gesture::Leave}); });
+        return;
+    }
+    if (auto *grid = qobject_cast<QTableView *>(widget)) {
+        new GridWatcher(grid, [this, cp](const Intent &i) { send(*cp, i); });
+        return;
+    }
     if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
         if (c.kind() == Control::Kind::TabControl)
             connect(tabs, &QTabWidget::currentChanged, this, [this, cp](int i) {

@@ -17,6 +17,24 @@ namespace qiro {
 
 class WidgetFactory;
 
+// A widget that turns the user's pointer and keys on it into intents in its
+// control's terms itself (where a pixel counts in the control's own scale);
+// the wiring hands them on like any other.
+class IntentSource {
+  public:
+    virtual ~IntentSource() = default;
+    void setSink(std::function<void(const Intent &)> sink) { sink_ = std::move(sink); }
+
+  protected:
+    void report(const Intent &i) const {
+        if (sink_)
+            sink_(i);
+    }
+
+  private:
+    std::function<void(const Intent &)> sink_;
+};
+
 class Wiring : public QObject {
   public:
     using Act = std::function<void(const std::function<void()> &)>;
