@@ -220,6 +220,42 @@ TEST(MapGridJournal, StaysSmallWithNoViewToDrainIt) {
     EXPECT_LE(one.cells.size(), 4u);
 }
 
+// A reset whites every coloured cell but those kept, and lists each whitened
+// cell once, in order; however often cells were coloured before it.
+TEST(GridColours, AResetWhitesWhatWasColouredButTheKept) {
+    struct Case {
+        const char *name;
+        int recolourings; // times every cell of the first row is coloured anew
+    };
+    const Rgb blue{0, 0, 255}, aqua{0, 255, 255};
+    for (const Case c : {Case{"few colourings", 1}, Case{"more colourings than cells", 40}}) {
+        SCOPED_TRACE(c.name);
+        ControlRegistry reg;
+        Grid g(reg, "g", 6, 4);
+        for (int k = 0; k < c.recolourings; ++k)
+            for (int col = 0; col < 6; ++col) {
+                g.setColor(col, 0, k % 2 ? blue : aqua);
+                g.setColor(col, 0, kWhite);
+                g.setColor(col, 0, blue);
+            }
+        g.setColor(2, 3, aqua);
+        g.setColor(5, 2, blue);
+        g.takeChanged();
+
+        const auto keep = [](int col, int row) { return col == 5 && row == 2; };
+        g.resetColors(keep);
+        EXPECT_EQ(g.takeChanged().cells, (std::vector<int>{0, 1, 2, 3, 4, 5, 3 * 6 + 2}));
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 6; ++col)
+                EXPECT_EQ(g.color(col, row), keep(col, row) ? blue : kWhite) << col << "," << row;
+
+        // The kept cell goes at the next reset that does not keep it.
+        g.resetColors();
+        EXPECT_EQ(g.takeChanged().cells, (std::vector<int>{2 * 6 + 5}));
+        EXPECT_EQ(g.color(5, 2), kWhite);
+    }
+}
+
 TEST_F(Map, KnotKeysWriteTheKnotChartsCopy) {
     // 42..699 px is the plot area; the time comes from the chart.
     ed().Chart2MouseDown(right(300), 6.0); // knot at point 51

@@ -51,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     concerns(h->q).dataFile.Zapis1Click(&h->q.w.Zapis1);
     concerns(h->q).dataFile.Zapis1Click(nullptr);
     h->q.w.form.enabled = true;
-    h->fake.dialogs.shown.clear();
+    h->fake.forgetRecords();
     return 0;
 }

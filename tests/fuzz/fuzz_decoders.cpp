@@ -38,5 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     concerns(q).settingsView.Ustaw_wersja(concerns(q).core.Controller_generation);
     concerns(q).liveView.Pokaz_parametry(bytes);
     concerns(q).liveView.Pokaz_parametry(Bytes(500, 0));
+    windows[k]->fake.forgetRecords();
     return 0;
 }

@@ -45,8 +45,7 @@ struct Harness {
         concerns(q).link.polaczClick(&q.w.polacz);
         fake.port.deliver(wire);
         fake.clock.advance(concerns(q).core.Timer_Count->interval()); // the block is decoded
-        fake.port.writes.clear();
-        fake.dialogs.shown.clear();
+        fake.forgetRecords();
     }
 
     static Bytes settingsBeforeTheMap()

@@ -339,6 +339,17 @@ struct FakeEnv : FakeWorld {
     ManualClock clock;
     FakePort port;
     Env env = envWith(clock, port);
+
+    // Drops what the fakes recorded, for a harness that runs without end.
+    void forgetRecords()
+    {
+        dialogs.shown.clear();
+        dialogs.asked.clear();
+        dialogs.fileFilters.clear();
+        shell.opened.clear();
+        port.writes.clear();
+        port.openRates.clear();
+    }
 };
 
 } // namespace qiro::test

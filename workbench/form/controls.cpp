@@ -1,5 +1,7 @@
 #include "form/controls.h"
 
+#include <algorithm>
+
 namespace qiro {
 
 void ControlRegistry::add(Control* c)
@@ -83,6 +85,14 @@ void Grid::setColor(int col, int row, Rgb c)
         return;
     colors_[std::size_t(i)] = c;
     journal(i);
+    if (c == kWhite || colouredOverflow_)
+        return;
+    if (coloured_.size() >= colors_.size()) {
+        colouredOverflow_ = true;
+        coloured_ = {};
+    } else {
+        coloured_.push_back(i);
+    }
 }
 
 void Grid::setCellHint(int col, int row, std::string h)
@@ -105,11 +115,29 @@ void Grid::setCellHint(int col, int row, std::string h)
 
 void Grid::resetColors(const CellFilter& keep)
 {
-    for (std::size_t i = 0; i < colors_.size(); ++i)
-        if (!(colors_[i] == kWhite) && !(keep && keep(int(i) % colCount, int(i) / colCount))) {
-            colors_[i] = kWhite;
-            journal(int(i));
+    std::vector<int> visit;
+    if (colouredOverflow_) {
+        for (std::size_t i = 0; i < colors_.size(); ++i)
+            if (!(colors_[i] == kWhite))
+                visit.push_back(int(i));
+    } else {
+        visit = std::exchange(coloured_, {});
+        std::sort(visit.begin(), visit.end());
+        visit.erase(std::unique(visit.begin(), visit.end()), visit.end());
+    }
+    colouredOverflow_ = false;
+    coloured_.clear();
+    for (int i : visit) {
+        Rgb& c = colors_[std::size_t(i)];
+        if (c == kWhite)
+            continue;
+        if (keep && keep(i % colCount, i / colCount)) {
+            coloured_.push_back(i);
+            continue;
         }
+        c = kWhite;
+        journal(i);
+    }
 }
 
 void Grid::clearCellHints(const CellFilter& keep)

@@ -258,6 +258,10 @@ struct Grid : Control {
 
 private:
     std::vector<Rgb> colors_;
+    // Cells coloured since the last reset, so a reset visits only those; past
+    // one entry per cell the reset looks at every cell instead.
+    std::vector<int> coloured_;
+    bool colouredOverflow_ = false;
     std::map<int, std::string> hints_;
     Changes changed_;
     void journal(int cell);
