@@ -15,6 +15,18 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/timerfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
 #include "form/tqiro.h"
 #include "platform/qt_platform.h"
 #include "poll_periods.h"
@@ -26,6 +38,8 @@
 namespace {
 
 using namespace qiro;
+using bench::kPollTickMs;
+using bench::kWarmUpPolls;
 using bench::threadCpuSeconds;
 
 struct Rig : test::FakeWorld {
@@ -98,6 +112,86 @@ BENCHMARK(BM_PollPeriod)
     ->Args({200, 1})
     ->Args({200, 0})
     ->ArgNames({"polls", "wire"})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// What the machine itself adds to the same exchange, with no Qt and no
+// workbench: a thread on the master side of a pseudo-terminal answers each
+// 5-byte poll at once with 57 bytes; the other side writes the poll, reads the
+// whole reply, waits 240 ms on a timerfd and polls again. Periods are taken
+// where the polls arrive, as the simulator takes them.
+void BM_MachinePollFloor(benchmark::State& state)
+{
+    const auto polls = std::size_t(state.range(0));
+    for (auto _ : state) {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+            state.SkipWithError("no pseudo-terminal");
+            return;
+        }
+        const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        const int timer = ::timerfd_create(CLOCK_MONOTONIC, 0);
+        termios raw{};
+        ::tcgetattr(slave, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(slave, TCSANOW, &raw);
+
+        std::vector<std::chrono::steady_clock::time_point> arrivals;
+        arrivals.reserve(polls + kWarmUpPolls + 1);
+        std::thread controller([&] {
+            const std::uint8_t reply[57] = {};
+            std::uint8_t buf[64];
+            while (arrivals.size() < polls + kWarmUpPolls + 1) {
+                pollfd p{master, POLLIN, 0};
+                if (::poll(&p, 1, 2000) <= 0)
+                    return;
+                const auto at = std::chrono::steady_clock::now();
+                if (::read(master, buf, sizeof buf) <= 0)
+                    return;
+                arrivals.push_back(at);
+                [[maybe_unused]] auto w = ::write(master, reply, sizeof reply);
+            }
+        });
+        const std::uint8_t poll5[5] = {0x55, 0, 0, 0, 0};
+        for (std::size_t i = 0; i < polls + kWarmUpPolls + 1; ++i) {
+            [[maybe_unused]] auto w = ::write(slave, poll5, sizeof poll5);
+            std::size_t got = 0;
+            std::uint8_t buf[128];
+            while (got < 57) {
+                pollfd p{slave, POLLIN, 0};
+                if (::poll(&p, 1, 2000) <= 0)
+                    break;
+                const ssize_t n = ::read(slave, buf, sizeof buf);
+                if (n > 0)
+                    got += std::size_t(n);
+            }
+            itimerspec tick{};
+            tick.it_value.tv_nsec = kPollTickMs * 1000000L;
+            ::timerfd_settime(timer, 0, &tick, nullptr);
+            std::uint64_t expiries = 0;
+            [[maybe_unused]] auto r = ::read(timer, &expiries, sizeof expiries);
+        }
+        controller.join();
+        ::close(timer);
+        ::close(slave);
+        ::close(master);
+
+        std::vector<double> periods;
+        for (std::size_t i = kWarmUpPolls + 1; i < arrivals.size(); ++i)
+            periods.push_back(
+                std::chrono::duration<double, std::milli>(arrivals[i] - arrivals[i - 1]).count());
+        if (periods.size() < polls) {
+            state.SkipWithError("the exchange stalled");
+            return;
+        }
+        bench::reportPollPeriods(state, periods, kPollTickMs, 0);
+        state.counters.erase("gui_cpu_per_poll_us"); // no GUI thread here
+    }
+}
+BENCHMARK(BM_MachinePollFloor)
+    ->Arg(200)
+    ->ArgName("polls")
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 // Start to first paint of the real program. The benchmark starts itself as a
 // child that runs the 4.00 workbench as that program's main() does, offscreen,
 // and says when the window's first paint is over; the time is taken from the
-// start of the child process to that word.
+// start of the child process to that word. A second case takes the time the
+// system needs before main() alone: the same program, ending at main().
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "bench_support.h"
@@ -25,6 +27,7 @@ namespace {
 using namespace qiro;
 
 constexpr const char *kChild = "--workbench";
+constexpr const char *kAtMain = "--at-main";
 bool child = false;
 QElapsedTimer sinceMain;
 
@@ -55,34 +58,43 @@ void watchFirstPaint() {
 }
 Q_COREAPP_STARTUP_FUNCTION(watchFirstPaint)
 
+// Starts this program with arg and waits for the line that begins with word;
+// the time from the start to that line, or nullopt.
+std::optional<double> startUntil(const char *arg, const QByteArray &word, QByteArray *line) {
+    QTemporaryDir config;
+    QProcess p;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", config.path());
+    if (!env.contains("QT_QPA_PLATFORM"))
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer t;
+    t.start();
+    p.start(QCoreApplication::applicationFilePath(), {arg});
+    while (!line->contains('\n') && t.elapsed() < 20000 && p.state() != QProcess::NotRunning) {
+        p.waitForReadyRead(100);
+        *line += p.readAllStandardOutput();
+    }
+    const double took = double(t.nsecsElapsed()) * 1e-6;
+    p.waitForFinished(20000);
+    if (!line->startsWith(word))
+        return std::nullopt;
+    return took;
+}
+
 void BM_StartToFirstPaint(benchmark::State &state) {
     std::vector<double> ms, inProcess;
     for (auto _ : state) {
-        QTemporaryDir config;
-        QProcess p;
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", config.path());
-        if (!env.contains("QT_QPA_PLATFORM"))
-            env.insert("QT_QPA_PLATFORM", "offscreen");
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::SeparateChannels);
-        QElapsedTimer t;
-        t.start();
-        p.start(QCoreApplication::applicationFilePath(), {kChild});
         QByteArray line;
-        while (!line.contains('\n') && t.elapsed() < 20000 && p.state() != QProcess::NotRunning) {
-            p.waitForReadyRead(100);
-            line += p.readAllStandardOutput();
-        }
-        const double took = double(t.nsecsElapsed()) * 1e-6;
-        p.waitForFinished(20000);
-        if (!line.startsWith("painted ")) {
+        const auto took = startUntil(kChild, "painted ", &line);
+        if (!took) {
             state.SkipWithError("the workbench did not paint");
             return;
         }
-        ms.push_back(took);
+        ms.push_back(*took);
         inProcess.push_back(line.mid(8).trimmed().toDouble());
-        state.SetIterationTime(took * 1e-3);
+        state.SetIterationTime(*took * 1e-3);
     }
     state.counters["median_ms"] = bench::quantile(ms, 0.5);
     state.counters["p99_ms"] = bench::quantile(ms, 0.99);
@@ -91,9 +103,32 @@ void BM_StartToFirstPaint(benchmark::State &state) {
 }
 BENCHMARK(BM_StartToFirstPaint)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// What the system takes before main(): this program, which loads the same
+// libraries as the workbench, started until its main() says so.
+void BM_StartToMain(benchmark::State &state) {
+    std::vector<double> ms;
+    for (auto _ : state) {
+        QByteArray line;
+        const auto took = startUntil(kAtMain, "main", &line);
+        if (!took) {
+            state.SkipWithError("the program did not reach main()");
+            return;
+        }
+        ms.push_back(*took);
+        state.SetIterationTime(*took * 1e-3);
+    }
+    state.counters["median_ms"] = bench::quantile(ms, 0.5);
+    state.counters["p99_ms"] = bench::quantile(ms, 0.99);
+}
+BENCHMARK(BM_StartToMain)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv) {
+    if (argc > 1 && std::strcmp(argv[1], kAtMain) == 0) {
+        std::printf("main\n");
+        return 0;
+    }
     if (argc > 1 && std::strcmp(argv[1], kChild) == 0) {
         sinceMain.start();
         child = true;

@@ -271,5 +271,33 @@ TEST(InfoLinks, OldestBuildHasTwoLinks)
     EXPECT_EQ(w.Label23.caption.find("mailto:"), std::string::npos);
 }
 
+// A memo's lines end at CR LF, a lone CR or a lone LF; its text joins them
+// with CR LF.
+TEST(MemoText, SplitsAtEveryLineEndAndJoinsWithCrLf) {
+    struct Case {
+        const char *text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"one", {"one"}},
+        {"one\r\ntwo", {"one", "two"}},
+        {"one\rtwo\nthree", {"one", "two", "three"}},
+        {"one\r\n", {"one", ""}},
+        {"\r\n\r\n", {"", "", ""}},
+        {"a\n\rb", {"a", "", "b"}},
+    };
+    ControlRegistry reg;
+    Memo m(reg, "m");
+    for (const auto &c : cases) {
+        m.setText(c.text);
+        EXPECT_EQ(m.lines, c.lines) << c.text;
+        std::string joined;
+        for (std::size_t i = 0; i < c.lines.size(); ++i)
+            joined += (i ? "\r\n" : "") + c.lines[i];
+        EXPECT_EQ(m.text(), joined) << c.text;
+    }
+}
+
 } // namespace
 } // namespace qiro::test

@@ -19,6 +19,10 @@ Control* ControlRegistry::find(std::string_view name) const
 std::string Memo::text() const
 {
     std::string out;
+    std::size_t size = 0;
+    for (const auto& l : lines)
+        size += l.size() + 2;
+    out.reserve(size);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i)
             out += "\r\n";
@@ -27,24 +31,22 @@ std::string Memo::text() const
     return out;
 }
 
+// Lines end at CR LF, a lone CR or a lone LF.
 void Memo::setText(std::string_view t)
 {
     lines.clear();
     if (t.empty())
         return;
-    std::string cur;
+    std::size_t start = 0;
     for (std::size_t i = 0; i < t.size(); ++i) {
-        char ch = t[i];
-        if (ch == '\r' && i + 1 < t.size() && t[i + 1] == '\n')
+        if (t[i] != '\r' && t[i] != '\n')
             continue;
-        if (ch == '\n' || ch == '\r') {
-            lines.push_back(cur);
-            cur.clear();
-        } else {
-            cur += ch;
-        }
+        lines.emplace_back(t.substr(start, i - start));
+        if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n')
+            ++i;
+        start = i + 1;
     }
-    lines.push_back(cur);
+    lines.emplace_back(t.substr(start));
 }
 
 std::vector<MenuItem*> Menu::present() const

@@ -132,7 +132,7 @@ struct Memo : Control {
     QIRO_CONTROL_CTOR(Memo, Memo)
     std::vector<std::string> lines;
     std::string text() const;
-    void setText(std::string_view t); // splits at CR LF or LF
+    void setText(std::string_view t); // splits at CR LF, CR or LF
 };
 
 struct MenuItem : Control {
