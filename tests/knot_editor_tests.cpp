@@ -260,6 +260,25 @@ TEST_F(MapGridCells, ACellSetsTheValueOnlyWhenZoomed) {
     EXPECT_EQ(g.cellHint(10, 156), "");
 }
 
+// A point's hint follows the separator it is asked with, whatever was asked
+// before, and covers values outside the usual byte range.
+TEST(MapGridHint, FollowsTheSeparatorAndEveryValue) {
+    struct Case {
+        int point, value;
+        char sep;
+        const char *hint;
+    };
+    const Case cases[] = {
+        {10, 200, '.', "(X=1.9 [ms]) , (Y=2)"},   {10, 200, ',', "(X=1,9 [ms]) , (Y=2)"},
+        {11, 125, ',', "(X=2 [ms]) , (Y=1,25)"},  {11, 125, '.', "(X=2 [ms]) , (Y=1.25)"},
+        {10, 200, '.', "(X=1.9 [ms]) , (Y=2)"},   {10, 600, '.', "(X=1.9 [ms]) , (Y=6)"},
+        {10, -5, ',', "(X=1,9 [ms]) , (Y=-0,05)"}, {11, 125, ',', "(X=2 [ms]) , (Y=1,25)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(mapgrid::pointHint(c.point, c.value, c.sep), c.hint)
+            << c.point << " " << c.value << " " << c.sep;
+}
+
 TEST_F(MapGridCells, ARefreshLeavesNoStaleCells) {
     map[10].value = 125;
     map[1].value = 40;

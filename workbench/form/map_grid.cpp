@@ -1,6 +1,8 @@
 #include "form/map_grid.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 #include "codec/number_text.h"
 
@@ -25,9 +27,36 @@ bool zoomed(const Grid &g) {
     return g.colWidth > kOverviewWidth;
 }
 
+namespace {
+
+// The hint texts of a redraw repeat: the same 246 times, a few hundred values.
+// They are kept per decimal separator.
+struct HintTexts {
+    char sep = 0;
+    std::array<std::string, cmap::kPoints + 1> times; // by point
+    std::array<std::string, 512> values;               // by value
+};
+
+const std::string &kept(std::string &slot, double v, char sep) {
+    if (slot.empty())
+        slot = formatGeneral(v, sep);
+    return slot;
+}
+
+} // namespace
+
 std::string pointHint(int point, int value, char sep) {
-    return "(X=" + formatGeneral(cmap::pointTime(point), sep) +
-           " [ms]) , (Y=" + formatGeneral(value / 100.0, sep) + ")";
+    thread_local HintTexts texts;
+    if (texts.sep != sep)
+        texts = HintTexts{sep, {}, {}};
+    const double time = cmap::pointTime(point);
+    const std::string x = point >= 0 && point <= cmap::kPoints
+                              ? kept(texts.times[std::size_t(point)], time, sep)
+                              : formatGeneral(time, sep);
+    const std::string y = value >= 0 && value < int(texts.values.size())
+                              ? kept(texts.values[std::size_t(value)], value / 100.0, sep)
+                              : formatGeneral(value / 100.0, sep);
+    return "(X=" + x + " [ms]) , (Y=" + y + ")";
 }
 
 void refresh(Grid &g, const CorrectionMap &map, char sep) {
