@@ -126,6 +126,35 @@ TEST(ViewLook, InstrumentsShowWhatLiesBeneathThemAroundWhatTheyDraw) {
     groundMatches("back to the button face");
 }
 
+// At the window's first paint the instruments paint over what their parents
+// painted beneath them; right after, they turn opaque over kept pictures of it.
+// The window looks the same either way.
+TEST(ViewLook, InstrumentsLookTheSameAtTheFirstPaintAndOverTheirKeptGround) {
+    WindowHarness h;
+    h.q->FormCreate();
+    QiroWindow view(*h.q);
+    view.sync();
+    view.show();
+    QList<QWidget *> painted;
+    for (auto *x : view.findChildren<QWidget *>())
+        if (qobject_cast<InstrumentWidget *>(x) || qobject_cast<LedWidget *>(x) ||
+            qobject_cast<ToggleSwitchWidget *>(x))
+            if (x->isVisible())
+                painted << x;
+    ASSERT_GT(painted.size(), 10);
+    // The layout settles as at the first paint; nothing else runs yet.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QImage first = view.grab().toImage();
+    for (auto *x : painted)
+        EXPECT_FALSE(x->testAttribute(Qt::WA_OpaquePaintEvent)) << x->objectName().toStdString();
+
+    runEvents(50);
+    for (auto *x : painted)
+        EXPECT_TRUE(x->testAttribute(Qt::WA_OpaquePaintEvent)) << x->objectName().toStdString();
+    EXPECT_EQ(view.grab().toImage(), first);
+}
+
 TEST(ViewLook, TheErrorBannerBlinksInTheColoursOfItsState) {
     ShownWindow h;
     auto *banner = h.view.findChild<QLabel *>("Error_Led");
@@ -147,9 +176,9 @@ TEST(ViewLook, TheErrorBannerBlinksInTheColoursOfItsState) {
     }
 }
 
-// A group box drawn with its frame kept shows what the style draws: a kept
-// frame is never another box's (each channel may differ by one step, where
-// the kept picture is blended again).
+// A group box drawn with its frame kept shows what the style draws, when first
+// drawn and once kept: a kept frame is never another box's (each channel may
+// differ by one step, where the kept picture is blended again).
 TEST(ViewLook, AKeptGroupBoxFrameIsTheOneTheStyleDraws) {
     auto kept = keptFrameStyle(QApplication::style()->name());
     struct Case {
@@ -163,26 +192,30 @@ TEST(ViewLook, AKeptGroupBoxFrameIsTheOneTheStyleDraws) {
                           {{120, 80}, "Port COM", true},
                           {{120, 80}, "Port COM", false}};
     for (const auto &c : cases) {
-        QImage shot[2];
-        for (int i = 0; i < 2; ++i) {
-            QGroupBox box(QString::fromUtf8(c.title));
-            box.setCheckable(c.checkable);
-            if (i == 1)
-                box.setStyle(kept.get());
-            box.resize(c.size);
+        // The style's own, then the same box twice with the frame kept.
+        QImage shot[3];
+        QGroupBox plain(QString::fromUtf8(c.title)), box(QString::fromUtf8(c.title));
+        box.setStyle(kept.get());
+        for (int i = 0; i < 3; ++i) {
+            QGroupBox &drawn = i == 0 ? plain : box;
+            drawn.setCheckable(c.checkable);
+            drawn.resize(c.size);
             shot[i] = QImage(c.size, QImage::Format_ARGB32);
             shot[i].fill(Qt::white);
-            box.render(&shot[i]);
+            drawn.render(&shot[i]);
         }
-        int worst = 0;
-        for (int y = 0; y < c.size.height(); ++y)
-            for (int x = 0; x < c.size.width(); ++x) {
-                const QColor a = shot[0].pixelColor(x, y), b = shot[1].pixelColor(x, y);
-                worst = std::max({worst, std::abs(a.red() - b.red()),
-                                  std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
-            }
-        EXPECT_LE(worst, 1) << c.size.width() << "x" << c.size.height() << " '" << c.title
-                            << "' checkable " << c.checkable;
+        for (int i = 1; i < 3; ++i) {
+            int worst = 0;
+            for (int y = 0; y < c.size.height(); ++y)
+                for (int x = 0; x < c.size.width(); ++x) {
+                    const QColor a = shot[0].pixelColor(x, y), b = shot[i].pixelColor(x, y);
+                    worst = std::max({worst, std::abs(a.red() - b.red()),
+                                      std::abs(a.green() - b.green()),
+                                      std::abs(a.blue() - b.blue())});
+                }
+            EXPECT_LE(worst, 1) << c.size.width() << "x" << c.size.height() << " '" << c.title
+                                << "' checkable " << c.checkable << (i == 1 ? " first" : " kept");
+        }
     }
 }
 

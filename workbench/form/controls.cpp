@@ -68,6 +68,22 @@ Rgb Grid::color(int col, int row) const
     return i < colors_.size() ? colors_[i] : kWhite;
 }
 
+const std::string& Grid::cell(int col, int row) const
+{
+    static const std::string none;
+    auto it = texts_.find(row * colCount + col);
+    return it == texts_.end() ? none : it->second;
+}
+
+void Grid::setCell(int col, int row, std::string text)
+{
+    const int i = row * colCount + col;
+    if (text.empty())
+        texts_.erase(i);
+    else
+        texts_[i] = std::move(text);
+}
+
 const std::string& Grid::cellHint(int col, int row) const
 {
     static const std::string none;
@@ -81,7 +97,7 @@ void Grid::setColor(int col, int row, Rgb c)
     if (colors_.empty()) {
         if (c == kWhite)
             return;
-        colors_.assign(cells.size(), kWhite);
+        colors_.assign(std::size_t(colCount) * rowCount, kWhite);
     }
     if (colors_[std::size_t(i)] == c)
         return;

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -211,18 +212,15 @@ struct Led : Control {
 
 struct Grid : Control {
     Grid(ControlRegistry& reg, std::string name, int cols, int rows)
-        : Control(reg, std::move(name), Kind::Grid), colCount(cols), rowCount(rows),
-          cells(std::size_t(cols) * rows)
+        : Control(reg, std::move(name), Kind::Grid), colCount(cols), rowCount(rows)
     {
     }
     int colCount, rowCount;
-    std::vector<std::string> cells;
     int revision = 0; // bumped by every bulk change, so the view reloads once
-    std::string& cell(int col, int row) { return cells[std::size_t(row) * colCount + col]; }
-    const std::string& cell(int col, int row) const
-    {
-        return cells[std::size_t(row) * colCount + col];
-    }
+    // Cell texts. Few cells hold one (the map grid labels its first row and
+    // column only), so only those are kept.
+    const std::string& cell(int col, int row) const;
+    void setCell(int col, int row, std::string text);
 
     // Per-cell colours and hints; cells start white without a hint. Changes
     // are journalled so the view repaints only the cells that changed; the
@@ -257,6 +255,7 @@ struct Grid : Control {
     int viewRevision = 0; // bumped by every change of the view fields
 
 private:
+    std::unordered_map<int, std::string> texts_;
     std::vector<Rgb> colors_;
     // Cells coloured since the last reset, so a reset visits only those; past
     // one entry per cell the reset looks at every cell instead.

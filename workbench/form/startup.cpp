@@ -136,9 +136,9 @@ void Startup::labelMapGrid()
     auto& g = c_.w.MAPGrid;
     const char sep = c_.env.locale.decimalSeparator();
     for (int r = 1; r <= 256; ++r)
-        g.cell(0, r) = formatGeneral((256 - r) / 100.0, sep);
+        g.setCell(0, r, formatGeneral((256 - r) / 100.0, sep));
     for (int col = 1; col <= 246; ++col)
-        g.cell(col, 0) = formatGeneral((col + 9) / 10.0, sep);
+        g.setCell(col, 0, formatGeneral((col + 9) / 10.0, sep));
     ++g.revision;
 }
 

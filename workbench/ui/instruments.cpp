@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QtMath>
 
+#include <functional>
 #include <vector>
 
 namespace qiro {
@@ -49,6 +50,17 @@ class KeptFrameStyle : public QProxyStyle {
         auto kept = std::find_if(frames_.begin(), frames_.end(),
                                  [&](const auto &f) { return f.first == key; });
         if (kept == frames_.end()) {
+            // A frame is kept once it is drawn again: a window's first paint
+            // draws each frame only once and makes no pictures.
+            const auto seen = std::find(seen_.begin(), seen_.end(), key);
+            if (seen == seen_.end()) {
+                if (seen_.size() >= kKept)
+                    seen_.pop_back();
+                seen_.insert(seen_.begin(), key);
+                QProxyStyle::drawPrimitive(pe, opt, p, w);
+                return;
+            }
+            seen_.erase(seen);
             QPixmap frame(opt->rect.size() * ratio);
             frame.setDevicePixelRatio(ratio);
             frame.fill(Qt::transparent);
@@ -83,6 +95,7 @@ class KeptFrameStyle : public QProxyStyle {
     };
     static constexpr std::size_t kKept = 64;
     mutable std::vector<std::pair<Key, QPixmap>> frames_; // the newest first
+    mutable std::vector<Key> seen_;                       // drawn once, not kept yet
 };
 
 } // namespace
@@ -146,7 +159,6 @@ InstrumentWidget::InstrumentWidget(Instrument &state, QWidget *parent)
     : QWidget(parent), s_(state) {
     setObjectName(qs(state.name()));
     setFocusPolicy(Qt::TabFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 QString InstrumentWidget::valueText() const {
@@ -328,6 +340,23 @@ QPixmap ground(const QWidget *w) {
     return pix;
 }
 
+// A widget over its parents' painting paints through at first, over what Qt
+// has just painted beneath it. Right after its first paint it turns opaque and
+// keeps its looks, so the window's first paint makes no pictures and later
+// updates repaint no parents. Whether w still paints through.
+bool paintsThrough(QWidget *w, bool &turning, std::function<void()> keep) {
+    if (w->testAttribute(Qt::WA_OpaquePaintEvent))
+        return false;
+    if (!turning) {
+        turning = true;
+        QTimer::singleShot(0, w, [w, keep = std::move(keep)] {
+            w->setAttribute(Qt::WA_OpaquePaintEvent);
+            keep();
+        });
+    }
+    return true;
+}
+
 void setUpPainter(QPainter &p, const QWidget &w, const QFont &font) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(w.palette().color(QPalette::WindowText));
@@ -370,20 +399,35 @@ InstrumentWidget::FaceKey InstrumentWidget::faceKey() const {
 }
 
 void InstrumentWidget::paintEvent(QPaintEvent *) {
-    const FaceKey key = faceKey();
-    if (face_.isNull() || !(key == faceKey_)) {
-        faceKey_ = key;
-        face_ = ground(this);
-        if (face_.isNull())
-            return;
-        QPainter fp(&face_);
-        setUpPainter(fp, *this, nameFont());
-        paintFace(fp);
-    }
     QPainter p(this);
+    if (paintsThrough(this, turning_, [this] { keepFace(); })) {
+        faceKey_ = faceKey();
+        setUpPainter(p, *this, nameFont());
+        p.save();
+        paintFace(p);
+        p.restore();
+        paintReading(p);
+        return;
+    }
+    keepFace();
+    if (face_.isNull())
+        return;
     p.drawPixmap(0, 0, face_);
     setUpPainter(p, *this, nameFont());
     paintReading(p);
+}
+
+void InstrumentWidget::keepFace() {
+    const FaceKey key = faceKey();
+    if (!face_.isNull() && key == faceKey_)
+        return;
+    faceKey_ = key;
+    face_ = ground(this);
+    if (face_.isNull())
+        return;
+    QPainter fp(&face_);
+    setUpPainter(fp, *this, nameFont());
+    paintFace(fp);
 }
 
 void InstrumentWidget::paintFace(QPainter &p) {
@@ -575,7 +619,6 @@ void InstrumentWidget::paintDialReading(QPainter &p) {
 
 LedWidget::LedWidget(Led &state, QWidget *parent) : QWidget(parent), s_(state) {
     setObjectName(qs(state.name()));
-    setAttribute(Qt::WA_OpaquePaintEvent);
     refresh();
 }
 
@@ -617,16 +660,26 @@ void LedWidget::timerEvent(QTimerEvent *) {
 
 void LedWidget::paintEvent(QPaintEvent *) {
     const bool lit = shownLit();
+    QPainter p(this);
+    if (paintsThrough(this, turning_, [this] { keepLook(shownLit()); })) {
+        paintLed(p, lit);
+        return;
+    }
+    const QPixmap &look = keepLook(lit);
+    if (!look.isNull())
+        p.drawPixmap(0, 0, look);
+}
+
+const QPixmap &LedWidget::keepLook(bool lit) {
     QPixmap &look = looks_[lit ? 1 : 0];
     if (look.isNull()) {
         look = ground(this);
-        if (look.isNull())
-            return;
-        QPainter lp(&look);
-        paintLed(lp, lit);
+        if (!look.isNull()) {
+            QPainter lp(&look);
+            paintLed(lp, lit);
+        }
     }
-    QPainter p(this);
-    p.drawPixmap(0, 0, look);
+    return look;
 }
 
 void LedWidget::paintLed(QPainter &p, bool lit) {
@@ -655,7 +708,6 @@ ToggleSwitchWidget::ToggleSwitchWidget(ToggleSwitch &state, QWidget *parent)
     : QWidget(parent), s_(state) {
     setObjectName(qs(state.name()));
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
     refresh();
 }
 
@@ -680,21 +732,35 @@ bool ToggleSwitchWidget::event(QEvent *e) {
 }
 
 void ToggleSwitchWidget::paintEvent(QPaintEvent *) {
-    QPixmap &look = looks_[s_.on ? 1 : 0];
-    if (look.isNull()) {
-        look = ground(this);
+    QPainter p(this);
+    if (paintsThrough(this, turning_, [this] { keepLook(s_.on); })) {
+        p.save();
+        paintSwitch(p, s_.on);
+        p.restore();
+    } else {
+        const QPixmap &look = keepLook(s_.on);
         if (look.isNull())
             return;
-        QPainter lp(&look);
-        paintSwitch(lp, s_.on);
+        p.drawPixmap(0, 0, look);
     }
-    QPainter p(this);
-    p.drawPixmap(0, 0, look);
     if (hasFocus()) {
         p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+}
+
+const QPixmap &ToggleSwitchWidget::keepLook(bool on) {
+    QPixmap &look = looks_[on ? 1 : 0];
+    if (look.isNull()) {
+        look = ground(this);
+        if (!look.isNull()) {
+            QPainter lp(&look);
+            lp.setFont(font());
+            paintSwitch(lp, on);
+        }
+    }
+    return look;
 }
 
 void ToggleSwitchWidget::paintSwitch(QPainter &p, bool on) {

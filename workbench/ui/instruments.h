@@ -57,10 +57,12 @@ class InstrumentWidget : public QWidget {
     void paintDialReading(QPainter &p);
     QRectF dialFace() const;
     QFont nameFont() const;
+    void keepFace();
     Instrument &s_;
     bool namesShown_ = true;
     QPixmap face_;
     FaceKey faceKey_;
+    bool turning_ = false; // to opaque, right after the first paint
 };
 
 // A numeric setting drawn as a dial with its value, unit and name, for the
@@ -115,8 +117,10 @@ class LedWidget : public QWidget {
 
   private:
     void paintLed(QPainter &p, bool lit);
+    const QPixmap &keepLook(bool lit);
     Led &s_;
     std::array<QPixmap, 2> looks_; // dark and lit, over the ground
+    bool turning_ = false;
     int blink_ = 0;
     bool phase_ = true;
     struct Shown {
@@ -149,9 +153,11 @@ class ToggleSwitchWidget : public QWidget {
 
   private:
     void paintSwitch(QPainter &p, bool on);
+    const QPixmap &keepLook(bool on);
     QRectF textRect() const;
     ToggleSwitch &s_;
     std::array<QPixmap, 2> looks_; // off and on, over the ground
+    bool turning_ = false;
     struct Shown {
         bool on = false;
         std::string textOn, textOff;
