@@ -53,7 +53,16 @@ QString CaptionTabBar::shownText(int index) const {
 // For each tab the width that keeps its caption readable: the first word
 // whole (with the ellipsis that follows it) for as many tabs as the row
 // allows, the others at least five letters.
-std::vector<int> CaptionTabBar::keptWidths() const {
+const std::vector<int> &CaptionTabBar::keptWidths() const {
+    QString row = QString::number(width()) + u'|' + font().key();
+    for (int i = 0; i < count(); ++i)
+        row += (isTabVisible(i) ? u'\x1' : u'\x2') + tabText(i);
+    if (row != kept_.row || kept_.widths.size() != std::size_t(count()))
+        kept_ = {row, workOutKeptWidths()};
+    return kept_.widths;
+}
+
+std::vector<int> CaptionTabBar::workOutKeptWidths() const {
     const QFontMetrics fm = fontMetrics();
     const QString ellipsis(QChar(0x2026));
     auto textWidth = [&](const QString &t) { return fm.size(Qt::TextShowMnemonic, t).width(); };

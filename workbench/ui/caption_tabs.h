@@ -21,7 +21,14 @@ class CaptionTabBar : public QTabBar {
     void tabLayoutChange() override;
 
   private:
-    std::vector<int> keptWidths() const;
+    // Worked out once for each row: every tab's size hint asks for all of them.
+    const std::vector<int> &keptWidths() const;
+    std::vector<int> workOutKeptWidths() const;
+    struct Kept {
+        QString row; // what the widths were worked out for
+        std::vector<int> widths;
+    };
+    mutable Kept kept_;
 };
 
 // A page control over a CaptionTabBar; the narrow builds pad the captions
