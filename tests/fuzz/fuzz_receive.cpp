@@ -9,15 +9,15 @@
 // whole run: it connects once to a 5.9.11 controller that answers with its whole
 // settings block. Before each input only the link is put back: its state as in
 // a new window, then the handshake again on the port that stays open, answered
-// with the block's settings before the map (the map's redraw would cost four
-// fifths of each input, and a disconnect's rest of the window another half).
-// The window's controls keep what the last input left, as the decoders must
-// cope with any prior state; nothing of the link does.
+// with the block's first eight bytes, which carry the firmware's version. A
+// longer answer would decode the settings again on every input, which cost
+// more than most inputs themselves; the settings decoders have a target of
+// their own. The window's controls keep what the last input left, as the
+// decoders must cope with any prior state; nothing of the link does.
 
 #include <cstddef>
 #include <cstdint>
 
-#include "codec/settings_block.h"
 #include "form/tqiro.h"
 #include "link/scrambler.h"
 #include "support/bytes.h"
@@ -48,10 +48,10 @@ struct Harness {
         fake.forgetRecords();
     }
 
-    static Bytes settingsBeforeTheMap()
+    static Bytes blockHead()
     {
         Bytes b = test::settingsBlock(5, 9, 11);
-        b.resize(settings::kMapFirst);
+        b.resize(8);
         b[1] = 0x00;
         b[2] = std::uint8_t(b.size());
         return b;
@@ -59,7 +59,7 @@ struct Harness {
 
     test::FakeEnv fake;
     TQIRO q;
-    const Bytes shortBlock = test::scrambled(settingsBeforeTheMap());
+    const Bytes shortBlock = test::scrambled(blockHead());
 };
 
 } // namespace
