@@ -10,10 +10,10 @@
 // settings block. Before each input only the link is put back: its state as in
 // a new window, then the handshake again on the port that stays open, answered
 // with the block's first eight bytes, which carry the firmware's version. A
-// longer answer would decode the settings again on every input, which cost
-// more than most inputs themselves; the settings decoders have a target of
-// their own. The window's controls keep what the last input left, as the
-// decoders must cope with any prior state; nothing of the link does.
+// longer answer would decode the settings again on every input, a third of the
+// time of a short one; the settings decoders have a target of their own. The
+// window's controls keep what the last input left, as the decoders must cope
+// with any prior state; nothing of the link does.
 
 #include <cstddef>
 #include <cstdint>
