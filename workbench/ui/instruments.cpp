@@ -357,6 +357,20 @@ bool paintsThrough(QWidget *w, bool &turning, std::function<void()> keep) {
     return true;
 }
 
+// A look of w over its ground, made once into slot; it is drawn in w's font,
+// as a paint on w itself is.
+const QPixmap &keptLook(QWidget *w, QPixmap &slot, const std::function<void(QPainter &)> &paint) {
+    if (slot.isNull()) {
+        slot = ground(w);
+        if (!slot.isNull()) {
+            QPainter p(&slot);
+            p.setFont(w->font());
+            paint(p);
+        }
+    }
+    return slot;
+}
+
 void setUpPainter(QPainter &p, const QWidget &w, const QFont &font) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(w.palette().color(QPalette::WindowText));
@@ -422,12 +436,11 @@ void InstrumentWidget::keepFace() {
     if (!face_.isNull() && key == faceKey_)
         return;
     faceKey_ = key;
-    face_ = ground(this);
-    if (face_.isNull())
-        return;
-    QPainter fp(&face_);
-    setUpPainter(fp, *this, nameFont());
-    paintFace(fp);
+    face_ = QPixmap();
+    keptLook(this, face_, [&](QPainter &p) {
+        setUpPainter(p, *this, nameFont());
+        paintFace(p);
+    });
 }
 
 void InstrumentWidget::paintFace(QPainter &p) {
@@ -671,15 +684,7 @@ void LedWidget::paintEvent(QPaintEvent *) {
 }
 
 const QPixmap &LedWidget::keepLook(bool lit) {
-    QPixmap &look = looks_[lit ? 1 : 0];
-    if (look.isNull()) {
-        look = ground(this);
-        if (!look.isNull()) {
-            QPainter lp(&look);
-            paintLed(lp, lit);
-        }
-    }
-    return look;
+    return keptLook(this, looks_[lit ? 1 : 0], [&](QPainter &p) { paintLed(p, lit); });
 }
 
 void LedWidget::paintLed(QPainter &p, bool lit) {
@@ -751,16 +756,7 @@ void ToggleSwitchWidget::paintEvent(QPaintEvent *) {
 }
 
 const QPixmap &ToggleSwitchWidget::keepLook(bool on) {
-    QPixmap &look = looks_[on ? 1 : 0];
-    if (look.isNull()) {
-        look = ground(this);
-        if (!look.isNull()) {
-            QPainter lp(&look);
-            lp.setFont(font());
-            paintSwitch(lp, on);
-        }
-    }
-    return look;
+    return keptLook(this, looks_[on ? 1 : 0], [&](QPainter &p) { paintSwitch(p, on); });
 }
 
 void ToggleSwitchWidget::paintSwitch(QPainter &p, bool on) {
