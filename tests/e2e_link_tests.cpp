@@ -30,7 +30,7 @@ using sim::Simulator;
 
 constexpr int kRowNoController = 11;
 constexpr int kRowNewerVersion = 137;
-constexpr std::uint8_t kPoll = 0x55, kHandshake = 0x66, kCylinders = 0x1B;
+constexpr std::uint8_t kHandshake = 0x66, kCylinders = 0x1B;
 
 // ---------------------------------------------------------------- adapter
 

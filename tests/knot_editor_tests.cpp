@@ -1,5 +1,10 @@
 // The knot editor on the knot chart and the grid's cell logic.
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "form/knot_editor.h"
@@ -303,6 +308,87 @@ TEST_F(MapGridCells, ARefreshLeavesNoStaleCells) {
     ASSERT_TRUE(mapgrid::zoomIn(g, true, {1, 1, 20, 20}));
     ASSERT_TRUE(mapgrid::setValue(g, map, 11, 100, ','));
     EXPECT_EQ(g.color(11, 256), kWhite);
+}
+
+// A refresh told what the last one drew redraws only the points that moved, yet
+// leaves every cell as a full refresh would, and journals each cell it changed;
+// once anything else has changed the cells, it redraws them all.
+TEST_F(MapGridCells, ARefreshGivenWhatItDrewEndsAsAFullOne) {
+    struct Cells {
+        std::vector<Rgb> colors;
+        std::vector<std::string> hints;
+    };
+    const auto cellsOf = [](const Grid &grid) {
+        Cells c;
+        for (int row = 0; row < grid.rowCount; ++row)
+            for (int col = 0; col < grid.colCount; ++col) {
+                c.colors.push_back(grid.color(col, row));
+                c.hints.push_back(grid.cellHint(col, row));
+            }
+        return c;
+    };
+    struct Step {
+        const char *what;
+        std::function<void(CorrectionMap &, char &, Grid &)> change;
+    };
+    const Step steps[] = {
+        {"first drawing", [](CorrectionMap &, char &, Grid &) {}},
+        {"nothing moved", [](CorrectionMap &, char &, Grid &) {}},
+        {"a few points move",
+         [](CorrectionMap &m, char &, Grid &) {
+             m[0].value = 7;
+             m[1].value = 240; // the scroll follows point 2
+             m[245].value = 0;
+         }},
+        {"beyond the byte range", [](CorrectionMap &m, char &, Grid &) { m[9].value = 300; }},
+        {"same row, new hint", [](CorrectionMap &m, char &, Grid &) { m[9].value = 255; }},
+        {"below zero", [](CorrectionMap &m, char &, Grid &) { m[10].value = -5; }},
+        {"a point not decoded", [](CorrectionMap &m, char &, Grid &) { m[5] = {}; }},
+        {"decoded again", [](CorrectionMap &m, char &, Grid &) { m[5] = {6, 77}; }},
+        {"another separator", [](CorrectionMap &m, char &sep, Grid &) {
+             sep = ',';
+             m[20].value = 125;
+         }},
+        {"a cell set meanwhile",
+         [this](CorrectionMap &m, char &sep, Grid &grid) {
+             ASSERT_TRUE(mapgrid::zoomIn(grid, true, {1, 1, 20, 20}));
+             ASSERT_TRUE(mapgrid::setValue(grid, m, 12, 56, sep));
+             mapgrid::overview(grid, lupa);
+             m[30].value = 31;
+         }},
+        {"the grid whitened meanwhile",
+         [](CorrectionMap &m, char &, Grid &grid) {
+             grid.resetColors();
+             grid.clearCellHints();
+             m[40].value = 41;
+         }},
+    };
+    mapgrid::Drawn drawn;
+    char sep = '.';
+    for (const auto &step : steps) {
+        step.change(map, sep, g);
+        const Cells before = cellsOf(g);
+        (void)g.takeChanged();
+        mapgrid::refresh(g, map, sep, &drawn);
+        const Cells after = cellsOf(g);
+
+        ControlRegistry fresh;
+        Grid full{fresh, "MAPGrid", 247, 257};
+        mapgrid::refresh(full, map, sep);
+        const Cells expected = cellsOf(full);
+        EXPECT_TRUE(after.colors == expected.colors) << step.what;
+        EXPECT_TRUE(after.hints == expected.hints) << step.what;
+        EXPECT_EQ(g.topRow, full.topRow) << step.what;
+
+        const Grid::Changes changed = g.takeChanged();
+        for (std::size_t i = 0; i < after.colors.size() && !changed.all; ++i) {
+            if (after.colors[i] == before.colors[i] && after.hints[i] == before.hints[i])
+                continue;
+            EXPECT_NE(std::find(changed.cells.begin(), changed.cells.end(), int(i)),
+                      changed.cells.end())
+                << step.what << ": cell " << i << " changed unjournalled";
+        }
+    }
 }
 
 } // namespace

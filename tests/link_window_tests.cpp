@@ -117,6 +117,7 @@ TEST(LinkWindow, DropBringsTheWindowToRestAndKeepsTheErrorList) {
         w.form.enabled = false;
         w.Panel1Gora.color = kGrey;
         w.TabSheet11.tabVisible = true;
+        const Rgb banner = w.Error_Led.color;
 
         r.click(w.rozlacz1);
 
@@ -137,6 +138,7 @@ TEST(LinkWindow, DropBringsTheWindowToRestAndKeepsTheErrorList) {
         }
         EXPECT_EQ(lookOf(w), normal);
         EXPECT_EQ(w.Actual_errors_Memo.lines, std::vector<std::string>{" - Voltage error"});
+        EXPECT_NE(w.Error_Led.color, banner) << "the banner blinks on, as with any frame";
         EXPECT_TRUE(r.shown().empty());
     }
 }

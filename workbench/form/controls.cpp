@@ -31,6 +31,11 @@ std::string Memo::text() const
     return out;
 }
 
+bool Memo::empty() const
+{
+    return lines.empty() || (lines.size() == 1 && lines[0].empty());
+}
+
 // Lines end at CR LF, a lone CR or a lone LF.
 void Memo::setText(std::string_view t)
 {
@@ -140,7 +145,10 @@ void Grid::resetColors(const CellFilter& keep)
                 visit.push_back(int(i));
     } else {
         visit = std::exchange(coloured_, {});
-        std::sort(visit.begin(), visit.end());
+        // Mostly in order already: what the last reset kept, then a few new.
+        const auto tail = std::is_sorted_until(visit.begin(), visit.end());
+        std::sort(tail, visit.end());
+        std::inplace_merge(visit.begin(), tail, visit.end());
         visit.erase(std::unique(visit.begin(), visit.end()), visit.end());
     }
     colouredOverflow_ = false;
@@ -172,6 +180,7 @@ void Grid::clearCellHints(const CellFilter& keep)
 
 void Grid::journal(int cell)
 {
+    ++contentRevision_;
     if (changed_.all)
         return;
     if (changed_.cells.size() >= kJournalLimit) {

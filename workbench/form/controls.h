@@ -133,6 +133,7 @@ struct Memo : Control {
     QIRO_CONTROL_CTOR(Memo, Memo)
     std::vector<std::string> lines;
     std::string text() const;
+    bool empty() const; // text() would be ""
     void setText(std::string_view t); // splits at CR LF, CR or LF
 };
 
@@ -245,6 +246,8 @@ struct Grid : Control {
     void clearCellHints(const CellFilter& keep = {});
     // The changes since the last call.
     Changes takeChanged() { return std::exchange(changed_, {}); }
+    // Bumped by every change of a cell's colour or hint.
+    std::uint64_t contentRevision() const { return contentRevision_; }
     std::size_t journalSize() const { return changed_.cells.size(); }
 
     // View: cell sizes in pixels, the first scrollable row and column shown,
@@ -263,6 +266,7 @@ private:
     bool colouredOverflow_ = false;
     std::map<int, std::string> hints_;
     Changes changed_;
+    std::uint64_t contentRevision_ = 0;
     void journal(int cell);
 };
 

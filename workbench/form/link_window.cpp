@@ -4,7 +4,6 @@ namespace qiro {
 namespace {
 
 constexpr std::string_view kVersionLabel = "QIRO ver.";
-constexpr std::size_t kZeroFrame = 500;
 
 // Status panel 1 keeps its label up to the first ':' and the character after it.
 std::string keepLabel(const std::string &t) {
@@ -71,9 +70,8 @@ void LinkWindow::dropped(LinkDrop) {
             w_.StatusBar1.panels[1].ownerDrawn = true;
     }
     // The gauges go to their zero readings; the list of active errors stays readable.
-    const auto keptErrors = w_.Actual_errors_Memo.lines;
     w_.Polacz_switch.on = false;
-    peers_.Pokaz_parametry(Bytes(kZeroFrame, 0));
+    peers_.bringToRest();
     w_.Error_Led.visible = false;
     for (auto *m : {&w_.Odczyt1, &w_.Zapis1, &w_.Reset1}) {
         m->visible = false;
@@ -87,7 +85,6 @@ void LinkWindow::dropped(LinkDrop) {
         w_.cylinderLeds[i]->offColor = kGrey;
         w_.cylinderLeds[i]->lit = false;
     }
-    w_.Actual_errors_Memo.lines = keptErrors;
 }
 
 void LinkWindow::busy(bool on) {

@@ -19,8 +19,9 @@ class LinkWindowPeers {
     virtual ~LinkWindowPeers() = default;
     // Shows the pages and controls of a controller generation.
     virtual void Ustaw_wersja(Generation generation) = 0;
-    // Decodes a live frame into the gauges; a frame of zeros brings them to rest.
-    virtual void Pokaz_parametry(const Bytes &liveFrame) = 0;
+    // Brings the gauges to their zero readings, as a frame of zeros would; the
+    // list of active errors stays as it is.
+    virtual void bringToRest() = 0;
 };
 
 class LinkWindow {

@@ -111,7 +111,17 @@ void LiveView::Pokaz_parametry(const Bytes& bytes)
 {
     if (bytes.size() < live::kMinimumLength)
         return;
-    const live::Frame f(bytes);
+    show(live::Frame(bytes), ErrorList::fromFrame);
+}
+
+void LiveView::bringToRest()
+{
+    static const Bytes zeros(500, 0);
+    show(live::Frame(zeros), ErrorList::kept);
+}
+
+void LiveView::show(const live::Frame& f, ErrorList list)
+{
     showLambdas(f);
     showEngine(f);
     showTimes(f);
@@ -119,7 +129,7 @@ void LiveView::Pokaz_parametry(const Bytes& bytes)
     // The followers run after the instruments and the error list; the frame may
     // be shorter than the positions they read.
     events_.feedOscilloscope();
-    listErrors(f);
+    listErrors(f, list);
     events_.feedCurves(f);
     if (c_.Adaptation_step != -1)
         events_.recordAdaptationSamples(f);
@@ -255,12 +265,12 @@ void LiveView::showTank(const live::Frame& f)
         w_.U_zbiornika.text = formatFixed(*volts, 3, 2, c_.env.locale.decimalSeparator());
 }
 
-void LiveView::listErrors(const live::Frame& f)
+void LiveView::listErrors(const live::Frame& f, ErrorList list)
 {
     const auto errors = f.at(live::kErrors);
     const auto faults = f.at(live::kInjectorFaults);
     const auto more = f.at(live::kMoreErrors);
-    if (errors && faults && more) {
+    if (list == ErrorList::fromFrame && errors && faults && more) {
         std::string out;
         int n = 1;
         auto line = [&](int row) { out += std::to_string(n++) + c_.text(row) + "\r\n"; };
@@ -280,7 +290,7 @@ void LiveView::listErrors(const live::Frame& f)
             line(8);
         w_.Actual_errors_Memo.setText(out);
     }
-    w_.Error_Led.visible = !w_.Actual_errors_Memo.text().empty();
+    w_.Error_Led.visible = !w_.Actual_errors_Memo.empty();
     w_.Error_Led.color = w_.Error_Led.color == kRed ? kLightRed : kRed;
 }
 

@@ -27,6 +27,8 @@ public:
     LiveView(Core& c, LiveViewEvents& events);
 
     void Pokaz_parametry(const Bytes& frame);
+    // The gauges to the readings of a frame of zeros; the error list stays.
+    void bringToRest();
     // The radio of a cylinder labels the large petrol bar with that cylinder.
     void RadioButtonxClick(Control* sender);
     // The banner shows the Error page.
@@ -39,7 +41,9 @@ private:
     void showTimes(const live::Frame& f);
     void showGasBars(std::optional<double> g, const std::optional<double> (&p)[8]);
     void showTank(const live::Frame& f);
-    void listErrors(const live::Frame& f);
+    enum class ErrorList { fromFrame, kept };
+    void show(const live::Frame& f, ErrorList list);
+    void listErrors(const live::Frame& f, ErrorList list);
 
     Core& c_;
     Window& w_;

@@ -72,7 +72,7 @@ void MapEditors::Rysuj_mape(std::string_view kind) {
     if (kind == "E" || !full_)
         return;
     knots_.refresh(c_.Correction_map);
-    mapgrid::refresh(w().MAPGrid, c_.Correction_map, c_.env.locale.decimalSeparator());
+    mapgrid::refresh(w().MAPGrid, c_.Correction_map, c_.env.locale.decimalSeparator(), &drawn_);
 }
 
 void MapEditors::mapWrite() {

@@ -11,6 +11,7 @@
 #include "form/core.h"
 #include "form/knot_editor.h"
 #include "form/map_chart.h"
+#include "form/map_grid.h"
 
 namespace qiro {
 
@@ -104,6 +105,7 @@ class MapEditors {
     Core &c_;
     MapEditorLink &link_;
     KnotEditor knots_;
+    mapgrid::Drawn drawn_; // what the map grid shows
     bool full_;
 };
 

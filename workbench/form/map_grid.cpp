@@ -15,12 +15,6 @@ constexpr int kZoomMinSpan = 4; // a drag must span more cells than this
 constexpr double kZoomHeight = 180;
 constexpr double kZoomWidth = 680;
 
-void showPoint(Grid &g, int point, int value, char sep) {
-    const int row = rowOf(cmap::clampValue(value));
-    g.setColor(point, row, kBlue);
-    g.setCellHint(point, row, pointHint(point, value, sep));
-}
-
 } // namespace
 
 bool zoomed(const Grid &g) {
@@ -43,23 +37,46 @@ const std::string &kept(std::string &slot, double v, char sep) {
     return slot;
 }
 
-} // namespace
-
-std::string pointHint(int point, int value, char sep) {
+void appendPointHint(std::string &out, int point, int value, char sep) {
     thread_local HintTexts texts;
     if (texts.sep != sep)
         texts = HintTexts{sep, {}, {}};
     const double time = cmap::pointTime(point);
-    const std::string x = point >= 0 && point <= cmap::kPoints
-                              ? kept(texts.times[std::size_t(point)], time, sep)
-                              : formatGeneral(time, sep);
-    const std::string y = value >= 0 && value < int(texts.values.size())
-                              ? kept(texts.values[std::size_t(value)], value / 100.0, sep)
-                              : formatGeneral(value / 100.0, sep);
-    return "(X=" + x + " [ms]) , (Y=" + y + ")";
+    out += "(X=";
+    if (point >= 0 && point <= cmap::kPoints)
+        out += kept(texts.times[std::size_t(point)], time, sep);
+    else
+        out += formatGeneral(time, sep);
+    out += " [ms]) , (Y=";
+    if (value >= 0 && value < int(texts.values.size()))
+        out += kept(texts.values[std::size_t(value)], value / 100.0, sep);
+    else
+        out += formatGeneral(value / 100.0, sep);
+    out += ')';
 }
 
-void refresh(Grid &g, const CorrectionMap &map, char sep) {
+void showPoint(Grid &g, int point, int value, char sep) {
+    const int row = rowOf(cmap::clampValue(value));
+    g.setColor(point, row, kBlue);
+    // A redraw mostly finds the hint already there: no new string for it then.
+    thread_local std::string hint;
+    hint.clear();
+    appendPointHint(hint, point, value, sep);
+    if (g.cellHint(point, row) != hint)
+        g.setCellHint(point, row, hint);
+}
+
+} // namespace
+
+std::string pointHint(int point, int value, char sep) {
+    std::string out;
+    appendPointHint(out, point, value, sep);
+    return out;
+}
+
+namespace {
+
+void redrawAll(Grid &g, const CorrectionMap &map, char sep) {
     // The cells that stay a point's cell are spared, so that only what moved
     // is journalled as changed.
     const auto staysPoint = [&map](int col, int row) {
@@ -70,17 +87,45 @@ void refresh(Grid &g, const CorrectionMap &map, char sep) {
     };
     g.resetColors(staysPoint);
     g.clearCellHints(staysPoint);
-    for (const auto &p : map) {
-        if (p.index < 1)
+    for (const auto &p : map)
+        if (p.index >= 1)
+            showPoint(g, p.index, p.value, sep);
+}
+
+// Point k (1-based) is always the map's entry k - 1, so each column holds at
+// most one point's cell.
+void redrawMoved(Grid &g, const CorrectionMap &was, const CorrectionMap &map, char sep) {
+    for (std::size_t i = 0; i < map.size(); ++i) {
+        const MapPoint &old = was[i], &now = map[i];
+        if (old == now)
             continue;
-        showPoint(g, p.index, p.value, sep);
-        if (p.index == 3) {
-            const int v2 = map[1].value;
-            // Values above 221 would scroll above the first row.
-            g.topRow = std::max(1, v2 <= 50 ? 164 : 221 - v2);
-            g.leftCol = 8;
-            ++g.viewRevision;
+        if (old.index >= 1) {
+            const int row = rowOf(cmap::clampValue(old.value));
+            if (now.index < 1 || row != rowOf(cmap::clampValue(now.value))) {
+                g.setColor(old.index, row, kWhite);
+                g.setCellHint(old.index, row, {});
+            }
         }
+        if (now.index >= 1)
+            showPoint(g, now.index, now.value, sep);
+    }
+}
+
+} // namespace
+
+void refresh(Grid &g, const CorrectionMap &map, char sep, Drawn *drawn) {
+    if (drawn && drawn->valid && drawn->sep == sep && drawn->revision == g.contentRevision())
+        redrawMoved(g, drawn->map, map, sep);
+    else
+        redrawAll(g, map, sep);
+    if (drawn)
+        *drawn = {map, sep, g.contentRevision(), true};
+    if (map[2].index == 3) {
+        const int v2 = map[1].value;
+        // Values above 221 would scroll above the first row.
+        g.topRow = std::max(1, v2 <= 50 ? 164 : 221 - v2);
+        g.leftCol = 8;
+        ++g.viewRevision;
     }
 }
 

@@ -22,6 +22,7 @@ public:
     void Pokaz_ustawienia(const Bytes& block) override { q_.settingsView.Pokaz_ustawienia(block); }
     void Odczyt_serwis(const Bytes& block) override { q_.service.Odczyt_serwis(block); }
     void Pokaz_parametry(const Bytes& frame) override { q_.liveView.Pokaz_parametry(frame); }
+    void bringToRest() override { q_.liveView.bringToRest(); }
     void Zapis1ClickNoSender() override { q_.dataFile.Zapis1Click(nullptr); }
     Bytes completeServiceWrite(const Bytes& raw) override
     {
