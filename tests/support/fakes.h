@@ -42,7 +42,15 @@ public:
         if (readOnly)
             return "Failed to set data for '" + std::string(n) + "'";
         ++writes;
-        values[id(k, n)] = std::string(v);
+        // The same few values are written again and again (every drop of the
+        // link): no new strings for those, as the fuzzers drop it thousands of
+        // times a second.
+        thread_local std::string at;
+        at.assign(k).append(1, '|').append(n);
+        if (auto it = values.find(at); it != values.end())
+            it->second.assign(v);
+        else
+            values.emplace(at, std::string(v));
         return std::nullopt;
     }
     std::string get(std::string_view k, std::string_view n) const

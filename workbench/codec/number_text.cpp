@@ -4,16 +4,20 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace qiro {
 namespace {
 
 // Decimal digits of |v| rounded to `precision` significant digits:
-// value = 0.d1d2d3... × 10^exponent.
+// value = 0.d1d2d3... × 10^exponent. The digits are kept in place: numbers
+// are formatted on every live frame.
 struct Decimal {
     bool negative = false;
-    std::string digits; // no trailing zeros; empty for zero
+    char buf[20] = {};
+    int length = 0; // no trailing zeros; none for zero
     int exponent = 0;
+    std::string_view digits() const { return {buf, std::size_t(length)}; }
 };
 
 Decimal toDecimal(double v, int precision)
@@ -27,18 +31,19 @@ Decimal toDecimal(double v, int precision)
     char buf[64] = {};
     std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, 17);
     // buf: d.ddddddddddddddddde±xx
-    std::string mant;
-    mant += buf[0];
-    mant.append(buf + 2, 17);
+    char* mant = d.buf;
+    mant[0] = buf[0];
+    std::copy(buf + 2, buf + 19, mant + 1);
+    int size = 18;
     int exp10 = std::atoi(buf + 20) + 1;
     d.negative = std::signbit(v);
-    if (mant.find_first_not_of('0') == std::string::npos) {
+    if (std::all_of(mant, mant + size, [](char c) { return c == '0'; })) {
         d.negative = false;
         return d;
     }
-    if (int(mant.size()) > precision) {
+    if (size > precision) {
         bool up = mant[precision] >= '5';
-        mant.resize(precision);
+        size = precision;
         for (int i = precision - 1; up && i >= 0; --i) {
             if (mant[i] == '9') {
                 mant[i] = '0';
@@ -48,30 +53,31 @@ Decimal toDecimal(double v, int precision)
             }
         }
         if (up) {
-            mant.insert(mant.begin(), '1');
-            mant.pop_back();
+            std::copy_backward(mant, mant + size - 1, mant + size);
+            mant[0] = '1';
             ++exp10;
         }
     }
-    while (!mant.empty() && mant.back() == '0')
-        mant.pop_back();
-    d.digits = mant;
+    while (size > 0 && mant[size - 1] == '0')
+        --size;
+    d.length = size;
     d.exponent = exp10;
     return d;
 }
 
 std::string scientific(const Decimal& d, char sep, int expDigits, int minMantissaDecimals)
 {
+    const std::string_view digits = d.digits();
     std::string s = d.negative ? "-" : "";
-    s += d.digits.empty() ? '0' : d.digits[0];
-    std::string rest = d.digits.size() > 1 ? d.digits.substr(1) : "";
+    s += digits.empty() ? '0' : digits[0];
+    std::string rest(digits.size() > 1 ? digits.substr(1) : "");
     while (int(rest.size()) < minMantissaDecimals)
         rest += '0';
     if (!rest.empty()) {
         s += sep;
         s += rest;
     }
-    int e = d.digits.empty() ? 0 : d.exponent - 1;
+    int e = digits.empty() ? 0 : d.exponent - 1;
     // The exponent carries a sign only when negative: 2.2E2, 1.5E-7.
     s += 'E';
     if (e < 0)
@@ -86,18 +92,19 @@ std::string scientific(const Decimal& d, char sep, int expDigits, int minMantiss
 // Fixed notation with exactly `decimals` digits after the separator.
 std::string fixedDigits(const Decimal& d, int decimals, char sep, char thousandSep)
 {
+    const std::string_view digits = d.digits();
     std::string intPart, frac;
     for (int i = 0; i < d.exponent; ++i)
-        intPart += i < int(d.digits.size()) ? d.digits[i] : '0';
+        intPart += i < int(digits.size()) ? digits[i] : '0';
     if (intPart.empty())
-        intPart = "0";
+        intPart.push_back('0');
     for (int i = 0; i < decimals; ++i) {
         int idx = d.exponent + i;
-        frac += idx >= 0 && idx < int(d.digits.size()) ? d.digits[idx] : '0';
+        frac += idx >= 0 && idx < int(digits.size()) ? digits[idx] : '0';
     }
     // Rounding to `decimals` places after the precision rounding.
     int idx = d.exponent + decimals;
-    if (idx >= 0 && idx < int(d.digits.size()) && d.digits[idx] >= '5') {
+    if (idx >= 0 && idx < int(digits.size()) && digits[idx] >= '5') {
         std::string all = intPart + frac;
         int i = int(all.size()) - 1;
         for (; i >= 0; --i) {
@@ -123,8 +130,9 @@ std::string fixedDigits(const Decimal& d, int decimals, char sep, char thousandS
         }
         intPart = grouped;
     }
-    bool allZero = (intPart + frac).find_first_not_of(std::string("0") + thousandSep) ==
-                   std::string::npos;
+    const auto zero = [thousandSep](char c) { return c == '0' || (thousandSep && c == thousandSep); };
+    const bool allZero = std::all_of(intPart.begin(), intPart.end(), zero) &&
+                         std::all_of(frac.begin(), frac.end(), zero);
     std::string s = d.negative && !allZero ? "-" : "";
     s += intPart;
     if (decimals > 0) {
@@ -141,7 +149,7 @@ std::string fixedOrNumber(double v, int precision, int digits, char sep, char th
     if (std::isinf(v))
         return v > 0 ? "INF" : "-INF";
     Decimal d = toDecimal(v, precision);
-    if (d.digits.size() && d.exponent > precision)
+    if (d.length && d.exponent > precision)
         return scientific(d, sep, 0, 0);
     if (digits < 0)
         digits = 0;
@@ -153,9 +161,11 @@ std::string fixedOrNumber(double v, int precision, int digits, char sep, char th
     if (keep >= 1) {
         d = toDecimal(v, keep);
     } else {
-        d = Decimal{full.negative, {}, 0};
-        if (keep == 0 && !full.digits.empty() && full.digits[0] >= '5') {
-            d.digits = "1";
+        d = Decimal{};
+        d.negative = full.negative;
+        if (keep == 0 && full.length && full.buf[0] >= '5') {
+            d.buf[0] = '1';
+            d.length = 1;
             d.exponent = 1 - digits;
         }
     }
@@ -171,11 +181,11 @@ std::string formatGeneral(double v, char sep, int precision, int digits)
     if (std::isinf(v))
         return v > 0 ? "INF" : "-INF";
     Decimal d = toDecimal(v, precision);
-    if (d.digits.empty())
+    if (!d.length)
         return "0";
     if (d.exponent > precision || std::fabs(v) < 0.00001)
         return scientific(d, sep, digits, 0);
-    int decimals = std::max(0, int(d.digits.size()) - d.exponent);
+    int decimals = std::max(0, d.length - d.exponent);
     return fixedDigits(d, decimals, sep, 0);
 }
 
