@@ -156,8 +156,11 @@ TEST(CurveRebuild, AnySamplesStayInsideTheTables) {
     }
 }
 
+// The points in order of x, points of equal x in the order drawn.
 TEST(Indicator, RisesAndRunsRightFromTheOperatingPoint) {
     EXPECT_EQ(indicator(4.5, 60), (Points{{4.5, 60}, {4.5, 500}, {4.5, 60}, {100, 60}}));
+    EXPECT_EQ(indicator(100, 60), (Points{{100, 60}, {100, 60}, {100, 500}, {100, 60}}));
+    EXPECT_EQ(indicator(120, 7), (Points{{100, 7}, {120, 7}, {120, 500}, {120, 7}}));
 }
 
 } // namespace

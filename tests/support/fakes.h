@@ -11,6 +11,7 @@
 #include <set>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "form/env.h"
@@ -20,7 +21,7 @@ namespace qiro::test {
 
 class MemoryStore : public SettingsStore {
 public:
-    std::map<std::string, std::string> values; // "key|name" -> value
+    std::unordered_map<std::string, std::string> values; // "key|name" -> value
     bool readOnly = false;
     int writes = 0;
     using SettingsStore::write;

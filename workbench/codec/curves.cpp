@@ -127,8 +127,11 @@ Drawing CurveStore::rebuild(int kind) {
 
 Points indicator(double t, double p) {
     Points pts = {{t, p}, {100, p}, {t, 500}, {t, p}};
-    std::stable_sort(pts.begin(), pts.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    // Sorted by x, ties in their order: only (100, p) can be out of place.
+    if (t < 100)
+        std::rotate(pts.begin() + 1, pts.begin() + 2, pts.end());
+    else if (t > 100)
+        std::swap(pts[0], pts[1]);
     return pts;
 }
 
