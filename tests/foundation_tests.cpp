@@ -272,7 +272,7 @@ TEST(InfoLinks, OldestBuildHasTwoLinks)
 }
 
 // A memo's lines end at CR LF, a lone CR or a lone LF; its text joins them
-// with CR LF.
+// with CR LF, and it is empty when that text is.
 TEST(MemoText, SplitsAtEveryLineEndAndJoinsWithCrLf) {
     struct Case {
         const char *text;
@@ -296,7 +296,12 @@ TEST(MemoText, SplitsAtEveryLineEndAndJoinsWithCrLf) {
         for (std::size_t i = 0; i < c.lines.size(); ++i)
             joined += (i ? "\r\n" : "") + c.lines[i];
         EXPECT_EQ(m.text(), joined) << c.text;
+        EXPECT_EQ(m.empty(), joined.empty()) << c.text;
     }
+    m.lines = {""};
+    EXPECT_TRUE(m.empty()) << "one empty line is no text";
+    m.lines = {"", ""};
+    EXPECT_FALSE(m.empty()) << "two are a line break";
 }
 
 } // namespace
