@@ -118,7 +118,8 @@ void Grid::setColor(int col, int row, Rgb c)
     }
 }
 
-void Grid::setCellHint(int col, int row, std::string h)
+// A hint equal to the one there costs no new string.
+void Grid::setCellHint(int col, int row, std::string_view h)
 {
     const int i = row * colCount + col;
     auto it = hints_.find(i);
@@ -127,9 +128,9 @@ void Grid::setCellHint(int col, int row, std::string h)
             return;
         hints_.erase(it);
     } else if (it == hints_.end()) {
-        hints_.emplace(i, std::move(h));
+        hints_.emplace(i, std::string(h));
     } else if (it->second != h) {
-        it->second = std::move(h);
+        it->second.assign(h);
     } else {
         return;
     }

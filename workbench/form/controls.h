@@ -239,7 +239,7 @@ struct Grid : Control {
     Rgb color(int col, int row) const;
     const std::string& cellHint(int col, int row) const;
     void setColor(int col, int row, Rgb c);
-    void setCellHint(int col, int row, std::string h);
+    void setCellHint(int col, int row, std::string_view h);
     // Every cell white and without a hint, but those that keep(col, row) spares.
     using CellFilter = std::function<bool(int col, int row)>;
     void resetColors(const CellFilter& keep = {});

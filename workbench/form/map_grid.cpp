@@ -58,12 +58,11 @@ void appendPointHint(std::string &out, int point, int value, char sep) {
 void showPoint(Grid &g, int point, int value, char sep) {
     const int row = rowOf(cmap::clampValue(value));
     g.setColor(point, row, kBlue);
-    // A redraw mostly finds the hint already there: no new string for it then.
+    // Built in place: a redraw mostly finds the same hint already there.
     thread_local std::string hint;
     hint.clear();
     appendPointHint(hint, point, value, sep);
-    if (g.cellHint(point, row) != hint)
-        g.setCellHint(point, row, hint);
+    g.setCellHint(point, row, hint);
 }
 
 } // namespace
