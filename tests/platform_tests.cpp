@@ -45,6 +45,47 @@ TEST_F(PlatformDir, StoreKeepsValuesUnderTheirKeys)
     EXPECT_EQ(third.read("Software\\QIRO\\ComPort1", "Port"), "COM3");
 }
 
+// Values the file holds already leave it untouched: no rewrite, no flush to the
+// disk. A line added by hand shows whether it was written again.
+TEST_F(PlatformDir, StoreRewritesTheFileOnlyForAChangedValue)
+{
+    QtSettingsStore store;
+    ASSERT_EQ(store.write({{"Software\\QIRO\\Lang", "CurLang", "Greek"},
+                           {"Software\\QIRO\\ComPort1", "Port", "COM3"},
+                           {"Software\\QIRO\\ComPort1", "Parity", ""}}),
+              std::nullopt);
+    const auto text = [&] {
+        QFile f(ini());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    {
+        QFile f(ini());
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("; kept by hand\n");
+    }
+    const QByteArray marked = text();
+
+    EXPECT_EQ(store.write("Software\\QIRO\\Lang", "CurLang", "Greek"), std::nullopt);
+    EXPECT_EQ(store.write({{"Software\\QIRO\\ComPort1", "Port", "COM3"},
+                           {"Software\\QIRO\\ComPort1", "Parity", ""}}),
+              std::nullopt);
+    EXPECT_EQ(text(), marked) << "unchanged values rewrote the file";
+
+    // One new value among held ones: the file is written, every value kept.
+    EXPECT_EQ(store.write({{"Software\\QIRO\\ComPort1", "Port", "COM3"},
+                           {"Software\\QIRO\\ComPort1", "StopBits", "sbOneStopBit"}}),
+              std::nullopt);
+    EXPECT_FALSE(text().contains("kept by hand"));
+    QtSettingsStore again;
+    EXPECT_EQ(again.read("Software\\QIRO\\ComPort1", "StopBits"), "sbOneStopBit");
+    EXPECT_EQ(again.read("Software\\QIRO\\ComPort1", "Port"), "COM3");
+    EXPECT_EQ(again.read("Software\\QIRO\\Lang", "CurLang"), "Greek");
+
+    // A changed value is written too.
+    EXPECT_EQ(store.write("Software\\QIRO\\Lang", "CurLang", "Thai"), std::nullopt);
+    EXPECT_EQ(again.read("Software\\QIRO\\Lang", "CurLang"), "Thai");
+}
+
 TEST_F(PlatformDir, UnwritableStoreReportsTheFailure)
 {
     // A folder where the settings file belongs: no one can write it, root included.

@@ -1,6 +1,9 @@
 #include "platform/qt_text.h"
 #include <QSettings>
 
+#include <utility>
+#include <vector>
+
 #include "platform/qt_platform.h"
 
 namespace qiro {
@@ -48,11 +51,24 @@ std::optional<std::string> QtSettingsStore::write(const std::vector<Value>& valu
         return std::nullopt;
     const std::string first(values.front().name);
     auto s = open();
+    // The file is rewritten and flushed to the disk only for a value it lacks:
+    // the program stores the same language at every start and the same port
+    // settings at every disconnect.
+    std::vector<std::pair<QString, QString>> changed;
+    for (const auto& v : values) {
+        QString path = keyPath(v.key, v.name);
+        QString value = QString::fromStdString(v.value);
+        const QVariant held = s->value(path);
+        if (!held.isValid() || held.toString() != value)
+            changed.emplace_back(std::move(path), std::move(value));
+    }
+    if (changed.empty())
+        return std::nullopt;
     if (!s->isWritable())
         return "Failed to set data for '" + first + "': " + s->fileName().toStdString() +
                " is read-only";
-    for (const auto& v : values)
-        s->setValue(keyPath(v.key, v.name), QString::fromStdString(v.value));
+    for (const auto& [path, value] : changed)
+        s->setValue(path, value);
     s->sync();
     if (s->status() != QSettings::NoError)
         return "Failed to set data for '" + first + "' in " + s->fileName().toStdString();
