@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
 #include <mutex>
@@ -21,6 +23,7 @@
 #include "codec/settings_file.h"
 #include "form/intent.h"
 #include "platform/qt_platform.h"
+#include "platform/termination.h"
 #include "support/command_rig.h"
 
 namespace qiro {
@@ -232,6 +235,39 @@ TEST_F(DataFileOnDisk, FailedWriteLeavesTheEarlierFileAndNamesWhatFailed) {
     ASSERT_FALSE(files.read(target.toStdString(), 4000, written));
     EXPECT_EQ(written.size(), 25 + 2 * (test::kBlockLength - 5));
     EXPECT_TRUE(h.fake.dialogs.shown.empty());
+}
+
+// The program's own start-up under a file-size limit (ulimit -f), in a child
+// process: the save fails with the system's reason instead of killing it.
+TEST(DataFileOnDiskDeathTest, SaveOverTheFileSizeLimitIsAWriteError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir folder;
+    const std::string target = (folder.path() + "/keep.qir").toStdString();
+    const Bytes earlier{'e', 'a', 'r', 'l', 'i', 'e', 'r'};
+    QtFiles files;
+    ASSERT_FALSE(files.write(target, earlier));
+    const auto saveUnderTheLimit = [&] {
+        failWritesPastFileSizeLimit();
+        test::CommandRig h{kVariant400, &files};
+        h.connect();
+        rlimit small{100, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        h.fake.dialogs.fileNames.push_back(target);
+        h.act(h.w().Zapis1, {Gesture::Click});
+        h.settle();
+        rlimit none{RLIM_INFINITY, RLIM_INFINITY}; // the death test's own output is a file
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        Bytes kept;
+        const bool readBack = !files.read(target, 100, kept);
+        for (const auto &shown : h.fake.dialogs.shown)
+            std::fprintf(stderr, "shown: %s\n", shown.c_str());
+        const bool ok = readBack && kept == earlier && h.fake.dialogs.shown.size() == 1 &&
+                        h.fake.dialogs.shown[0].find(target) != std::string::npos &&
+                        QDir(folder.path()).entryList(QDir::Files) == QStringList{"keep.qir"} &&
+                        h.w().form.enabled;
+        std::exit(ok ? 0 : 1);
+    };
+    EXPECT_EXIT(saveUnderTheLimit(), ::testing::ExitedWithCode(0), "shown: .*File too large");
 }
 
 TEST(QtLocaleTest, ShortDateAndLongTimeWithoutTheZone) {

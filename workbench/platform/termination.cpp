@@ -39,8 +39,14 @@ void closeOnTerminate(QWidget* window)
     for (int s : {SIGTERM, SIGINT, SIGHUP})
         sigaction(s, &sa, nullptr);
 }
+
+void failWritesPastFileSizeLimit()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 #else
 void closeOnTerminate(QWidget*) {}
+void failWritesPastFileSizeLimit() {}
 #endif
 
 } // namespace qiro

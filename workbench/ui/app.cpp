@@ -30,6 +30,7 @@ void setUpApplication() {
 }
 
 int runWorkbench(int argc, char **argv, const Variant &variant) {
+    failWritesPastFileSizeLimit();
     initResources();
     QApplication app(argc, argv);
     setUpApplication();
