@@ -26,6 +26,7 @@
 #include "form/calibration.h"
 #include "support/window_fixture.h"
 #include "ui/app.h"
+#include "ui/caption_box.h"
 #include "ui/caption_tabs.h"
 #include "ui/instruments.h"
 #include "ui/main_window.h"
@@ -113,28 +114,36 @@ void expectReadableTabs(const QTabBar* bar, const std::string& where)
     }
 }
 
-// Instruments and switches drawing their text cut short show it from its
-// start and offer it whole as tooltip and accessible name.
+// A text drawn cut short shows its start and offers the whole text as
+// tooltip and accessible name.
+void expectWholeTextOffered(QWidget* w, const QString& full, const QString& shown,
+                            const std::string& where)
+{
+    if (!w->isVisible() || shown == full)
+        return;
+    SCOPED_TRACE(where + ": " + w->objectName().toStdString() + " shows " + shown.toStdString());
+    EXPECT_TRUE(full.startsWith(shown.chopped(1))) << "not cut at its end";
+    const QPoint at = w->rect().center();
+    QHelpEvent tip(QEvent::ToolTip, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &tip);
+    EXPECT_EQ(QToolTip::text().toStdString(), full.toStdString());
+    QToolTip::hideText();
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->text(QAccessible::Name).simplified().toStdString(),
+              full.simplified().toStdString());
+}
+
+// Instruments, switches and group boxes drawing their text cut short offer it
+// whole.
 void expectWholeTextsOffered(QWidget* root, const std::string& where)
 {
-    auto check = [&](QWidget* w, const QString& full, const QString& shown) {
-        if (!w->isVisible() || shown == full)
-            return;
-        SCOPED_TRACE(where + ": " + w->objectName().toStdString() + " shows " + shown.toStdString());
-        EXPECT_TRUE(full.startsWith(shown.chopped(1))) << "not cut at its end";
-        const QPoint at = w->rect().center();
-        QHelpEvent tip(QEvent::ToolTip, at, w->mapToGlobal(at));
-        QApplication::sendEvent(w, &tip);
-        EXPECT_EQ(QToolTip::text().toStdString(), full.toStdString());
-        QToolTip::hideText();
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-        ASSERT_TRUE(a);
-        EXPECT_EQ(a->text(QAccessible::Name).toStdString(), full.toStdString());
-    };
     for (auto* i : root->findChildren<InstrumentWidget*>())
-        check(i, i->nameText(), i->shownNames());
+        expectWholeTextOffered(i, i->nameText(), i->shownNames(), where);
     for (auto* s : root->findChildren<ToggleSwitchWidget*>())
-        check(s, s->shownText(), s->drawnText());
+        expectWholeTextOffered(s, s->shownText(), s->drawnText(), where);
+    for (auto* g : root->findChildren<CaptionBox*>())
+        expectWholeTextOffered(g, g->title(), g->shownTitle(), where);
 }
 
 class WindowFits : public ::testing::TestWithParam<const Variant*> {};

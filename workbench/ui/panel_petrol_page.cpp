@@ -12,34 +12,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QStyleOptionGroupBox>
-#include <QStylePainter>
 #include <QVBoxLayout>
 
+#include "ui/caption_box.h"
 #include "ui/instruments.h"
 #include "ui/pages.h"
 
 namespace qiro {
 namespace {
 constexpr int kDial = 60; // a setting dial's side in the narrow builds
-
-// A group box as narrow as its content: a longer title is shortened with an ellipsis.
-class NarrowGroupBox : public QGroupBox {
-  public:
-    using QGroupBox::QGroupBox;
-    QSize minimumSizeHint() const override {
-        return {QWidget::minimumSizeHint().width(), QGroupBox::minimumSizeHint().height()};
-    }
-
-  protected:
-    void paintEvent(QPaintEvent *) override {
-        QStylePainter p(this);
-        QStyleOptionGroupBox opt;
-        initStyleOption(&opt);
-        opt.text = fontMetrics().elidedText(title(), Qt::ElideRight, width() - 8);
-        p.drawComplexControl(QStyle::CC_GroupBox, opt);
-    }
-};
 
 QWidget *spinRow(WidgetFactory &f, QGridLayout *g, int row, Label *label, SpinEdit &spin,
                  QWidget *parent) {
@@ -75,7 +56,7 @@ PanelPetrolPage::PanelPetrolPage(WidgetFactory &f, std::function<int()> adjustin
     auto group = [&](GroupBox &box) -> QGroupBox * {
         if (!dials)
             return f.make<QGroupBox>(box, page);
-        auto *g = new NarrowGroupBox(page);
+        auto *g = new CaptionBox(page);
         f.adopt(box, g);
         if (g->accessibleName().isEmpty())
             g->setAccessibleName(qs(box.caption.empty() ? box.name() : box.caption));
@@ -317,7 +298,7 @@ PanelPetrolPage::PanelPetrolPage(WidgetFactory &f, std::function<int()> adjustin
     if (w.Panel_korekta.present) {
         QGroupBox *box = nullptr;
         if (dials) {
-            box = new NarrowGroupBox(page);
+            box = new CaptionBox(page);
             f.adopt(w.Panel_korekta, box);
             box->setAccessibleName(qs(w.Panel_korekta.name()));
         } else {
