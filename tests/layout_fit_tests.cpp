@@ -138,12 +138,45 @@ void expectWholeTextOffered(QWidget* w, const QString& full, const QString& show
 // whole.
 void expectWholeTextsOffered(QWidget* root, const std::string& where)
 {
-    for (auto* i : root->findChildren<InstrumentWidget*>())
+    for (auto* i : root->findChildren<InstrumentWidget*>()) {
         expectWholeTextOffered(i, i->nameText(), i->shownNames(), where);
+        // Names over a bar are short: the bar is as wide as they are.
+        const bool bar = i->style() == InstrumentStyle::VerticalBar ||
+                         i->style() == InstrumentStyle::Thermometer;
+        if (bar && i->isVisible() && !i->shownNames().isEmpty()) {
+            EXPECT_EQ(i->shownNames().toStdString(), i->nameText().toStdString())
+                << where << ": " << i->objectName().toStdString() << " " << i->width() << " wide";
+        }
+    }
     for (auto* s : root->findChildren<ToggleSwitchWidget*>())
         expectWholeTextOffered(s, s->shownText(), s->drawnText(), where);
     for (auto* g : root->findChildren<CaptionBox*>())
         expectWholeTextOffered(g, g->title(), g->shownTitle(), where);
+}
+
+// A reading shows its unit all over its range, unless a caption beside it
+// carries the unit for it.
+void expectReadingsWithUnits(QWidget* root, const std::string& where)
+{
+    for (auto* i : root->findChildren<InstrumentWidget*>()) {
+        Instrument& s = i->state();
+        const QString unit = QString::fromStdString(s.valueUnit).trimmed();
+        if (!i->isVisible() || unit.isEmpty() || !s.text.empty())
+            continue;
+        bool captioned = false;
+        for (auto* l : i->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            captioned |= l->isVisible() && l->text().contains(unit);
+        if (captioned)
+            continue;
+        const double kept = s.value;
+        for (double v : {s.valueFrom, s.valueTo}) {
+            s.value = v;
+            EXPECT_TRUE(i->shownReading().trimmed().endsWith(unit))
+                << where << ": " << i->objectName().toStdString() << " shows "
+                << i->shownReading().toStdString() << " for " << i->valueText().toStdString();
+        }
+        s.value = kept;
+    }
 }
 
 class WindowFits : public ::testing::TestWithParam<const Variant*> {};
@@ -172,6 +205,7 @@ TEST_P(WindowFits, EveryControlLiesInsideItsPageInEveryLanguage)
                 EXPECT_FALSE(arrow->isVisible()) << "the tab bar scrolls";
             expectReadableTabs(tabs->tabBar(), lang->name());
             expectWholeTextsOffered(h.view->findChild<QWidget*>("Panel1Gora"), lang->name());
+            expectReadingsWithUnits(h.view->findChild<QWidget*>("Panel1Gora"), lang->name());
             for (int i = 0; i < tabs->count(); ++i) {
                 auto& sheet = *w.tab_control.pages[i];
                 if (!sheet.tabVisible)
@@ -190,6 +224,7 @@ TEST_P(WindowFits, EveryControlLiesInsideItsPageInEveryLanguage)
                     EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << sheet.name() << " scrolls";
                 }
                 expectWholeTextsOffered(page, lang->name() + " " + sheet.name());
+                expectReadingsWithUnits(page, lang->name() + " " + sheet.name());
                 for (Control* c : w.presentControls()) {
                     auto* widget = page->findChild<QWidget*>(QString::fromStdString(c->name()));
                     if (!widget || !widget->isVisibleTo(page))
