@@ -135,7 +135,7 @@ void expectWholeTextOffered(QWidget* w, const QString& full, const QString& show
 }
 
 // Instruments, switches and group boxes drawing their text cut short offer it
-// whole.
+// whole; a label, which draws no ellipsis, shows its text whole.
 void expectWholeTextsOffered(QWidget* root, const std::string& where)
 {
     for (auto* i : root->findChildren<InstrumentWidget*>()) {
@@ -152,6 +152,16 @@ void expectWholeTextsOffered(QWidget* root, const std::string& where)
         expectWholeTextOffered(s, s->shownText(), s->drawnText(), where);
     for (auto* g : root->findChildren<CaptionBox*>())
         expectWholeTextOffered(g, g->title(), g->shownTitle(), where);
+    for (auto* l : root->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().isEmpty() || l->textFormat() == Qt::RichText)
+            continue;
+        const QSize whole = l->sizeHint();
+        const bool cut = l->wordWrap() ? l->height() < l->heightForWidth(l->width())
+                                       : l->width() < whole.width() || l->height() < whole.height();
+        EXPECT_FALSE(cut) << where << ": label " << l->objectName().toStdString() << " \""
+                          << l->text().toStdString() << "\" cut to " << l->width() << "x"
+                          << l->height();
+    }
 }
 
 // A reading shows its unit all over its range, unless a caption beside it

@@ -169,6 +169,9 @@ PanelPetrolPage::PanelPetrolPage(WidgetFactory &f, std::function<int()> adjustin
                 }
                 l->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
                 l->setWordWrap(true);
+                // At least as wide as its dial, so its lines are those it is
+                // measured for below.
+                l->setMinimumWidth(kDial);
                 l->setMaximumWidth(kDial + 16);
                 // Every line of the caption in view, captions of one row lined up
                 // at their foot.
@@ -177,7 +180,7 @@ PanelPetrolPage::PanelPetrolPage(WidgetFactory &f, std::function<int()> adjustin
                         return;
                     last = l->text();
                     const int lines = 2 * l->fontMetrics().lineSpacing();
-                    l->setMinimumHeight(std::max(lines, l->heightForWidth(kDial + 4)));
+                    l->setMinimumHeight(std::max(lines, l->heightForWidth(kDial)));
                 });
                 setBuddy(l, d);
                 grid->addWidget(l, r, c, Qt::AlignHCenter | Qt::AlignBottom);
