@@ -26,6 +26,7 @@
 #include "form/calibration.h"
 #include "support/window_fixture.h"
 #include "ui/app.h"
+#include "ui/caption_box.h"
 #include "ui/caption_tabs.h"
 #include "ui/instruments.h"
 #include "ui/main_window.h"
@@ -113,28 +114,79 @@ void expectReadableTabs(const QTabBar* bar, const std::string& where)
     }
 }
 
-// Instruments and switches drawing their text cut short show it from its
-// start and offer it whole as tooltip and accessible name.
+// A text drawn cut short shows its start and offers the whole text as
+// tooltip and accessible name.
+void expectWholeTextOffered(QWidget* w, const QString& full, const QString& shown,
+                            const std::string& where)
+{
+    if (!w->isVisible() || shown == full)
+        return;
+    SCOPED_TRACE(where + ": " + w->objectName().toStdString() + " shows " + shown.toStdString());
+    EXPECT_TRUE(full.startsWith(shown.chopped(1))) << "not cut at its end";
+    const QPoint at = w->rect().center();
+    QHelpEvent tip(QEvent::ToolTip, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &tip);
+    EXPECT_EQ(QToolTip::text().toStdString(), full.toStdString());
+    QToolTip::hideText();
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->text(QAccessible::Name).simplified().toStdString(),
+              full.simplified().toStdString());
+}
+
+// Instruments, switches and group boxes drawing their text cut short offer it
+// whole; a label, which draws no ellipsis, shows its text whole.
 void expectWholeTextsOffered(QWidget* root, const std::string& where)
 {
-    auto check = [&](QWidget* w, const QString& full, const QString& shown) {
-        if (!w->isVisible() || shown == full)
-            return;
-        SCOPED_TRACE(where + ": " + w->objectName().toStdString() + " shows " + shown.toStdString());
-        EXPECT_TRUE(full.startsWith(shown.chopped(1))) << "not cut at its end";
-        const QPoint at = w->rect().center();
-        QHelpEvent tip(QEvent::ToolTip, at, w->mapToGlobal(at));
-        QApplication::sendEvent(w, &tip);
-        EXPECT_EQ(QToolTip::text().toStdString(), full.toStdString());
-        QToolTip::hideText();
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-        ASSERT_TRUE(a);
-        EXPECT_EQ(a->text(QAccessible::Name).toStdString(), full.toStdString());
-    };
-    for (auto* i : root->findChildren<InstrumentWidget*>())
-        check(i, i->nameText(), i->shownNames());
+    for (auto* i : root->findChildren<InstrumentWidget*>()) {
+        expectWholeTextOffered(i, i->nameText(), i->shownNames(), where);
+        // Names over a bar are short: the bar is as wide as they are.
+        const bool bar = i->style() == InstrumentStyle::VerticalBar ||
+                         i->style() == InstrumentStyle::Thermometer;
+        if (bar && i->isVisible() && !i->shownNames().isEmpty()) {
+            EXPECT_EQ(i->shownNames().toStdString(), i->nameText().toStdString())
+                << where << ": " << i->objectName().toStdString() << " " << i->width() << " wide";
+        }
+    }
     for (auto* s : root->findChildren<ToggleSwitchWidget*>())
-        check(s, s->shownText(), s->drawnText());
+        expectWholeTextOffered(s, s->shownText(), s->drawnText(), where);
+    for (auto* g : root->findChildren<CaptionBox*>())
+        expectWholeTextOffered(g, g->title(), g->shownTitle(), where);
+    for (auto* l : root->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().isEmpty() || l->textFormat() == Qt::RichText)
+            continue;
+        const QSize whole = l->sizeHint();
+        const bool cut = l->wordWrap() ? l->height() < l->heightForWidth(l->width())
+                                       : l->width() < whole.width() || l->height() < whole.height();
+        EXPECT_FALSE(cut) << where << ": label " << l->objectName().toStdString() << " \""
+                          << l->text().toStdString() << "\" cut to " << l->width() << "x"
+                          << l->height();
+    }
+}
+
+// A reading shows its unit all over its range, unless a caption beside it
+// carries the unit for it.
+void expectReadingsWithUnits(QWidget* root, const std::string& where)
+{
+    for (auto* i : root->findChildren<InstrumentWidget*>()) {
+        Instrument& s = i->state();
+        const QString unit = QString::fromStdString(s.valueUnit).trimmed();
+        if (!i->isVisible() || unit.isEmpty() || !s.text.empty())
+            continue;
+        bool captioned = false;
+        for (auto* l : i->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            captioned |= l->isVisible() && l->text().contains(unit);
+        if (captioned)
+            continue;
+        const double kept = s.value;
+        for (double v : {s.valueFrom, s.valueTo}) {
+            s.value = v;
+            EXPECT_TRUE(i->shownReading().trimmed().endsWith(unit))
+                << where << ": " << i->objectName().toStdString() << " shows "
+                << i->shownReading().toStdString() << " for " << i->valueText().toStdString();
+        }
+        s.value = kept;
+    }
 }
 
 class WindowFits : public ::testing::TestWithParam<const Variant*> {};
@@ -163,6 +215,7 @@ TEST_P(WindowFits, EveryControlLiesInsideItsPageInEveryLanguage)
                 EXPECT_FALSE(arrow->isVisible()) << "the tab bar scrolls";
             expectReadableTabs(tabs->tabBar(), lang->name());
             expectWholeTextsOffered(h.view->findChild<QWidget*>("Panel1Gora"), lang->name());
+            expectReadingsWithUnits(h.view->findChild<QWidget*>("Panel1Gora"), lang->name());
             for (int i = 0; i < tabs->count(); ++i) {
                 auto& sheet = *w.tab_control.pages[i];
                 if (!sheet.tabVisible)
@@ -181,6 +234,7 @@ TEST_P(WindowFits, EveryControlLiesInsideItsPageInEveryLanguage)
                     EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << sheet.name() << " scrolls";
                 }
                 expectWholeTextsOffered(page, lang->name() + " " + sheet.name());
+                expectReadingsWithUnits(page, lang->name() + " " + sheet.name());
                 for (Control* c : w.presentControls()) {
                     auto* widget = page->findChild<QWidget*>(QString::fromStdString(c->name()));
                     if (!widget || !widget->isVisibleTo(page))

@@ -251,8 +251,14 @@ void Binder::bind(Control &c, QWidget *w) {
                                    s.sectorOffset, s.color, s.valueFrom, s.valueTo};
             if (!(now == *snap)) {
                 bool valueChanged = now.value != snap->value || now.text != snap->text;
+                // The size a bar asks for follows its names, unit and range.
+                const bool resized = now.name1 != snap->name1 || now.name2 != snap->name2 ||
+                                     now.unit != snap->unit || now.from != snap->from ||
+                                     now.to != snap->to;
                 *snap = now;
                 auto *iw = static_cast<InstrumentWidget *>(w);
+                if (resized)
+                    iw->updateGeometry();
                 QString name = iw->nameText();
                 if (!name.isEmpty() && w->accessibleName() != name)
                     w->setAccessibleName(name);

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QtMath>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -162,10 +163,18 @@ InstrumentWidget::InstrumentWidget(Instrument &state, QWidget *parent)
 }
 
 QString InstrumentWidget::valueText() const {
-    QString v = !s_.text.empty()   ? qs(s_.text)
-                : s_.decimals >= 0 ? QString::number(s_.value, 'f', s_.decimals)
-                                         .replace('.', QLocale::system().decimalPoint())
-                                   : QString::number(s_.value, 'g', 4);
+    if (s_.text.empty())
+        return readingAt(s_.value);
+    QString v = qs(s_.text);
+    if (!s_.valueUnit.empty())
+        v += ' ' + qs(s_.valueUnit);
+    return v;
+}
+
+QString InstrumentWidget::readingAt(double value) const {
+    QString v = s_.decimals >= 0 ? QString::number(value, 'f', s_.decimals)
+                                       .replace('.', QLocale::system().decimalPoint())
+                                 : QString::number(value, 'g', 4);
     if (!s_.valueUnit.empty())
         v += ' ' + qs(s_.valueUnit);
     return v;
@@ -210,21 +219,46 @@ QString InstrumentWidget::shownNames() const {
     return QFontMetricsF(nameFont()).elidedText(names, Qt::ElideRight, qMax<qreal>(0, room));
 }
 
+QString InstrumentWidget::shownReading() const {
+    const QString reading = valueText();
+    if (s_.style != Style::VerticalBar && s_.style != Style::Thermometer)
+        return reading;
+    // A bar held narrower than its reading stands under a caption that carries
+    // the unit; the accessible value keeps it too.
+    if (QFontMetrics(nameFont()).horizontalAdvance(reading) > width() - 2)
+        return reading.section(' ', 0, 0);
+    return reading;
+}
+
 QSize InstrumentWidget::sizeHint() const {
     switch (s_.style) {
     case Style::VerticalBar:
-        return {36, 120};
+    case Style::Thermometer: {
+        QSize s = s_.style == Style::VerticalBar ? QSize(36, 120) : QSize(46, 130);
+        s.setWidth(std::max(s.width(), minimumSizeHint().width()));
+        if (namesShown_)
+            s.setWidth(
+                std::max(s.width(), QFontMetrics(nameFont()).horizontalAdvance(nameText()) + 2));
+        return s;
+    }
     case Style::HorizontalBar:
         return {160, 34};
     case Style::Meter:
     case Style::Dial:
         return {130, 130};
-    case Style::Thermometer:
-        return {46, 130};
     case Style::Readout:
         return {80, 26};
     }
     return {80, 80};
+}
+
+QSize InstrumentWidget::minimumSizeHint() const {
+    if (s_.style != Style::VerticalBar && s_.style != Style::Thermometer)
+        return QWidget::minimumSizeHint();
+    const QFontMetrics m(nameFont());
+    const int widest = std::max(m.horizontalAdvance(readingAt(s_.valueFrom)),
+                                m.horizontalAdvance(readingAt(s_.valueTo)));
+    return {widest + 2, 0};
 }
 
 namespace {
@@ -508,12 +542,8 @@ void InstrumentWidget::paintReading(QPainter &p) {
         QRectF level = track;
         level.setTop(track.bottom() - track.height() * frac);
         p.fillRect(level, fill);
-        // The unit stays in the accessible value where the bar is too narrow for it.
-        QString shown = valueText();
-        if (p.fontMetrics().horizontalAdvance(shown) > r.width())
-            shown = shown.section(' ', 0, 0);
         p.drawText(QRectF(r.left() - 4, r.bottom() - 13, r.width() + 8, 13), Qt::AlignCenter,
-                   shown);
+                   shownReading());
         break;
     }
     case Style::HorizontalBar: {

@@ -32,7 +32,11 @@ class InstrumentWidget : public QWidget {
     QString nameText() const;
     // The names as drawn: cut at the end where the widget is too narrow.
     QString shownNames() const;
+    // The reading as drawn.
+    QString shownReading() const;
+    // A bar is wide enough for its names and for its reading at either end of its range.
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     // Bars that show their value only keep their names for assistive technology.
     void setNamesShown(bool shown) { namesShown_ = shown; }
 
@@ -57,6 +61,7 @@ class InstrumentWidget : public QWidget {
     void paintDialReading(QPainter &p);
     QRectF dialFace() const;
     QFont nameFont() const;
+    QString readingAt(double value) const;
     void keepFace();
     Instrument &s_;
     bool namesShown_ = true;

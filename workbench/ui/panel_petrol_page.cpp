@@ -12,34 +12,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QStyleOptionGroupBox>
-#include <QStylePainter>
 #include <QVBoxLayout>
 
+#include "ui/caption_box.h"
 #include "ui/instruments.h"
 #include "ui/pages.h"
 
 namespace qiro {
 namespace {
 constexpr int kDial = 60; // a setting dial's side in the narrow builds
-
-// A group box as narrow as its content: a longer title is shortened with an ellipsis.
-class NarrowGroupBox : public QGroupBox {
-  public:
-    using QGroupBox::QGroupBox;
-    QSize minimumSizeHint() const override {
-        return {QWidget::minimumSizeHint().width(), QGroupBox::minimumSizeHint().height()};
-    }
-
-  protected:
-    void paintEvent(QPaintEvent *) override {
-        QStylePainter p(this);
-        QStyleOptionGroupBox opt;
-        initStyleOption(&opt);
-        opt.text = fontMetrics().elidedText(title(), Qt::ElideRight, width() - 8);
-        p.drawComplexControl(QStyle::CC_GroupBox, opt);
-    }
-};
 
 QWidget *spinRow(WidgetFactory &f, QGridLayout *g, int row, Label *label, SpinEdit &spin,
                  QWidget *parent) {
@@ -75,7 +56,7 @@ PanelPetrolPage::PanelPetrolPage(WidgetFactory &f, std::function<int()> adjustin
     auto group = [&](GroupBox &box) -> QGroupBox * {
         if (!dials)
             return f.make<QGroupBox>(box, page);
-        auto *g = new NarrowGroupBox(page);
+        auto *g = new CaptionBox(page);
         f.adopt(box, g);
         if (g->accessibleName().isEmpty())
             g->setAccessibleName(qs(box.caption.empty() ? box.name() : box.caption));
@@ -188,6 +169,9 @@ PanelPetrolPage::PanelPetrolPage(WidgetFactory &f, std::function<int()> adjustin
                 }
                 l->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
                 l->setWordWrap(true);
+                // At least as wide as its dial, so its lines are those it is
+                // measured for below.
+                l->setMinimumWidth(kDial);
                 l->setMaximumWidth(kDial + 16);
                 // Every line of the caption in view, captions of one row lined up
                 // at their foot.
@@ -196,7 +180,7 @@ PanelPetrolPage::PanelPetrolPage(WidgetFactory &f, std::function<int()> adjustin
                         return;
                     last = l->text();
                     const int lines = 2 * l->fontMetrics().lineSpacing();
-                    l->setMinimumHeight(std::max(lines, l->heightForWidth(kDial + 4)));
+                    l->setMinimumHeight(std::max(lines, l->heightForWidth(kDial)));
                 });
                 setBuddy(l, d);
                 grid->addWidget(l, r, c, Qt::AlignHCenter | Qt::AlignBottom);
@@ -317,7 +301,7 @@ PanelPetrolPage::PanelPetrolPage(WidgetFactory &f, std::function<int()> adjustin
     if (w.Panel_korekta.present) {
         QGroupBox *box = nullptr;
         if (dials) {
-            box = new NarrowGroupBox(page);
+            box = new CaptionBox(page);
             f.adopt(w.Panel_korekta, box);
             box->setAccessibleName(qs(w.Panel_korekta.name()));
         } else {
