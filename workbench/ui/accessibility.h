@@ -7,7 +7,8 @@ class QEvent;
 class QWidget;
 
 namespace qiro {
-// Registers the accessibility factory for the instrument widgets; call once.
+// Registers the accessibility factory for the instrument widgets and the
+// radios; call once.
 void installInstrumentAccessibility();
 
 // For a widget that draws `full` cut short as `shown`: answers a tooltip
