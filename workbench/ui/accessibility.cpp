@@ -7,6 +7,9 @@
 #include <QRadioButton>
 #include <QToolTip>
 
+#include "codec/translation_table.h"
+#include "platform/qt_text.h"
+#include "ui/binder.h"
 #include "ui/instruments.h"
 
 namespace qiro {
@@ -197,6 +200,17 @@ bool tipFullText(QWidget *w, QEvent *e, const QString &full, const QString &show
         return false;
     QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), full, w);
     return true;
+}
+
+void nameInLanguage(Binder &b, QWidget *w, const TranslationTable &texts, std::string_view key,
+                    std::string_view english) {
+    b.add(
+        [w, &texts, key, english] {
+            const QString name = qs(texts.message(key, english));
+            if (w->accessibleName() != name)
+                w->setAccessibleName(name);
+        },
+        w);
 }
 
 void installInstrumentAccessibility() {

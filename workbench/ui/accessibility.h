@@ -2,11 +2,15 @@
 // Screen readers read our own instruments through these interfaces.
 
 #include <QString>
+#include <string_view>
 
 class QEvent;
 class QWidget;
 
 namespace qiro {
+
+class Binder;
+class TranslationTable;
 // Registers the accessibility factory for the instrument widgets and the
 // radios; call once.
 void installInstrumentAccessibility();
@@ -15,4 +19,9 @@ void installInstrumentAccessibility();
 // request with the full text, unless the widget has a tooltip of its own.
 // True when it answered.
 bool tipFullText(QWidget *w, QEvent *e, const QString &full, const QString &shown);
+
+// Names a widget that shows no words by one of the workbench's own texts, in
+// the window's language at every sync; english where the table lacks the text.
+void nameInLanguage(Binder &b, QWidget *w, const TranslationTable &texts, std::string_view key,
+                    std::string_view english);
 } // namespace qiro
