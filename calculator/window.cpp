@@ -1,7 +1,7 @@
 #include "window.h"
 
-#include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,10 +14,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "codec/code_page.h"
 #include "formula.h"
+#include "language.h"
 
 namespace kelm {
 namespace {
@@ -64,6 +66,24 @@ QPixmap railPicture() {
     return pm;
 }
 
+// The workbench's table of texts, carried to tell the language of the texts
+// the workbench wrote; null when it cannot be read.
+const qiro::SourceTable *carriedTexts() {
+    static const std::optional<qiro::SourceTable> texts = []() -> std::optional<qiro::SourceTable> {
+        QFile f(QStringLiteral(":/kelm/translations.tsv"));
+        if (!f.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const QByteArray tsv = f.readAll();
+        try {
+            return qiro::parseSourceTable(
+                std::string_view(tsv.constData(), std::size_t(tsv.size())));
+        } catch (const qiro::TableFormatError &) {
+            return std::nullopt;
+        }
+    }();
+    return texts ? &*texts : nullptr;
+}
+
 } // namespace
 
 UpDown::UpDown(QWidget *parent) : QWidget(parent) {
@@ -77,9 +97,7 @@ UpDown::UpDown(QWidget *parent) : QWidget(parent) {
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoRepeat(true);
-        // Qt's own words for the two steps, translated where Qt's texts are.
-        b->setAccessibleName(QCoreApplication::translate("QAccessibleActionInterface",
-                                                         dir > 0 ? "Increase" : "Decrease"));
+        b->setAccessibleName(dir > 0 ? QStringLiteral("Increase") : QStringLiteral("Decrease"));
         l->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, dir] { step(dir); });
     }
@@ -93,6 +111,11 @@ void UpDown::step(int direction) {
         p = wrap ? max : min;
     position = p;
     emit clicked(direction);
+}
+
+void UpDown::nameSteps(const QString &up, const QString &down) {
+    findChild<QToolButton *>(QStringLiteral("up"))->setAccessibleName(up);
+    findChild<QToolButton *>(QStringLiteral("down"))->setAccessibleName(down);
 }
 
 void UpDown::setBuddy(QWidget *buddy) {
@@ -155,6 +178,17 @@ TForm1::TForm1(const Form &f, QWidget *parent) : QWidget(parent) {
         if (&o != form)
             bindClick(o, create(o));
     bindBuddies(f);
+    // The step buttons speak the language of the texts the workbench wrote.
+    if (const qiro::SourceTable *texts = carriedTexts()) {
+        const int language = languageOf(f, *texts);
+        auto name = [&](std::string_view key, std::string_view english) {
+            return QString::fromStdString(ownText(*texts, language, key, english));
+        };
+        for (UpDown *u : {UpDown1, UpDown2})
+            if (u)
+                u->nameSteps(name(qiro::own::NameIncrease, "Increase"),
+                             name(qiro::own::NameDecrease, "Decrease"));
+    }
 
     if (auto *s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());

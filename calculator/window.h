@@ -27,6 +27,8 @@ class UpDown : public QWidget {
     bool wrap = false;
     void step(int direction); // +1 up, -1 down
     void setBuddy(QWidget *buddy);
+    // Names the two step buttons for assistive technology.
+    void nameSteps(const QString &up, const QString &down);
 
   signals:
     void clicked(int direction);

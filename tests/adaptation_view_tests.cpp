@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -163,6 +165,49 @@ TEST(OscilloscopePage, ARadioPicksThePairAndTheTraceShowsItsNamesAndTops) {
     for (auto *r : w.oscilloscopeChannel.members)
         EXPECT_FALSE(p.widget<QRadioButton>(*r)->isChecked()) << r->name();
     EXPECT_EQ(trend->channelText(1), QStringLiteral("LAMBDA2 [V]"));
+}
+
+// Assistive technology's actions on a pair's radio take the pair as a click
+// does: the radio reads as checked, the trace shows the pair's names and tops,
+// and the next frame feeds it.
+TEST(OscilloscopePage, AssistiveTechnologyTakesAPairAsAClickDoes) {
+    for (const QString &action :
+         {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
+        SCOPED_TRACE(action.toStdString());
+        PageView byAction, byClick;
+        for (PageView *p : {&byAction, &byClick})
+            p->clickTab(p->w().TabSheet7);
+        auto *radio = byAction.widget<QRadioButton>(byAction.w().OSC_MAP_P1);
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(radio);
+        ASSERT_TRUE(a && a->actionInterface());
+        EXPECT_EQ(a->role(), QAccessible::RadioButton);
+        EXPECT_TRUE(a->state().checkable);
+        EXPECT_FALSE(a->state().checked);
+        EXPECT_TRUE(a->actionInterface()->actionNames().contains(action));
+        a->actionInterface()->doAction(action);
+        clickRadio(byClick.widget<QRadioButton>(byClick.w().OSC_MAP_P1));
+        EXPECT_TRUE(a->state().checked);
+
+        for (PageView *p : {&byAction, &byClick})
+            p->view.act([&] { concerns(p->q).liveView.Pokaz_parametry(engineFrame()); });
+        const auto &w = byAction.w();
+        const auto &fed = w.Oscyloskop.trend.channels;
+        ASSERT_NE(w.Slala_P_MAP.value, 0);
+        EXPECT_TRUE(w.OSC_MAP_P1.checked);
+        EXPECT_FLOAT_EQ(fed[0].value, float(w.Slala_P_MAP.value));
+        EXPECT_FLOAT_EQ(fed[1].value, float(w.Skala_P1_MAP.value));
+        const auto &clicked = byClick.w().Oscyloskop.trend.channels;
+        for (int ch : {0, 1}) {
+            EXPECT_EQ(fed[ch].value, clicked[ch].value);
+            EXPECT_EQ(fed[ch].valueTo, clicked[ch].valueTo);
+            auto *trend = byAction.widget<TrendWidget>(w.Oscyloskop);
+            auto *clickedTrend = byClick.widget<TrendWidget>(byClick.w().Oscyloskop);
+            EXPECT_EQ(trend->channelText(ch), clickedTrend->channelText(ch));
+            EXPECT_EQ(trend->channelTop(ch), clickedTrend->channelTop(ch));
+        }
+        EXPECT_EQ(byAction.widget<TrendWidget>(w.Oscyloskop)->channelText(0),
+                  QStringLiteral("MAP[kPa] "));
+    }
 }
 
 QXYSeries *seriesOf(QiroWindow &view, const char *chart, int i) {

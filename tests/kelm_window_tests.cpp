@@ -21,10 +21,17 @@
 #include <unistd.h>
 
 #include "codec/code_page.h"
+#include "form/intent.h"
+#include "form/kelm_patch.h"
+#include "form/tqiro.h"
 #include "form1.h"
 #include "formula.h"
 #include "kelm_fields.h"
+#include "language.h"
 #include "platform/launch_platform.h"
+#include "support/fakes.h"
+#include "support/launch_fakes.h"
+#include "support/texts.h"
 #include "window.h"
 
 namespace {
@@ -308,6 +315,58 @@ TEST(KelmWindow, TextsDecodeInTheCodePageOfTheDescription) {
     d[kelm::kCodePageOffset + 1] = 1251 >> 8;
     Calculator c(d);
     EXPECT_EQ(c.form->Button1->text(), QString::fromUtf8("Расчёт    "));
+}
+
+// The window that the copy the workbench wrote shows.
+std::unique_ptr<kelm::TForm1> windowOf(const std::vector<std::uint8_t> &copy) {
+    const std::string_view file(reinterpret_cast<const char *>(copy.data()), copy.size());
+    const auto at = file.find(kelm::kMagic);
+    if (at == std::string_view::npos)
+        return nullptr;
+    return std::make_unique<kelm::TForm1>(kelm::parseForm(std::span(copy).subspan(at)));
+}
+
+// The step buttons speak the language the workbench was in when it wrote the
+// copy, picked in its language menu; on its own the calculator speaks English.
+TEST(KelmWindow, StepButtonsAreNamedInTheLanguageOfTheWrittenTexts) {
+    struct Case {
+        const char *item; // the language picked; nullptr: as the workbench started
+        const char *up, *down;
+    };
+    const Case cases[] = {
+        {nullptr, "Zwiększ", "Zmniejsz"},        {"NiemieckiDE", "Erhöhen", "Verringern"},
+        {"AngielskiGB", "Increase", "Decrease"}, {"PolskiPL", "Zwiększ", "Zmniejsz"},
+        {"Russian", "Увеличить", "Уменьшить"},   {"Ceski", "Zvýšit", "Snížit"},
+        {"Turkish", "Artır", "Azalt"},           {"Thai", "เพิ่ม", "ลด"},
+        {"Greek", "Αύξηση", "Μείωση"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item ? c.item : "start");
+        qiro::test::FakeEnv fake;
+        qiro::test::FakeLaunchEnv launch;
+        qiro::TQIRO q(qiro::kVariant400, fake.env, qiro::test::shippedTexts(), &launch.env);
+        qiro::Handlers h;
+        q.exposeHandlers(h);
+        q.FormCreate();
+        if (c.item) {
+            ASSERT_TRUE(h.dispatch(*q.w.find(c.item), {qiro::Gesture::Click}));
+        }
+        h.dispatch(q.w.Dobor_Kelm_BitBtn, {qiro::Gesture::Click});
+        ASSERT_EQ(launch.files.written.size(), 1u);
+        const auto form = windowOf(launch.files.written.back().second);
+        ASSERT_TRUE(form);
+        for (kelm::UpDown *u : {form->UpDown1, form->UpDown2}) {
+            EXPECT_EQ(accessibleName(u->findChild<QToolButton *>("up")), QString::fromUtf8(c.up));
+            EXPECT_EQ(accessibleName(u->findChild<QToolButton *>("down")),
+                      QString::fromUtf8(c.down));
+        }
+    }
+    Calculator alone;
+    EXPECT_EQ(accessibleName(alone.form->UpDown1->findChild<QToolButton *>("up")), "Increase");
+    EXPECT_EQ(accessibleName(alone.form->UpDown2->findChild<QToolButton *>("down")), "Decrease");
+    // The calculator reads each field as the row the workbench writes there.
+    for (std::size_t i = 0; i < kelm::kTextFieldCount; ++i)
+        EXPECT_EQ(kelm::kFieldRows[i], qiro::kKelmFieldRows[i]) << "field " << i + 1;
 }
 
 TEST(KelmLaunchFiles, PrivateFolderAndFileRefuseLinks) {

@@ -67,9 +67,11 @@ struct MapWindow {
     QXYSeries *series(const char *chartName, int i) {
         return qobject_cast<QXYSeries *>(chart(chartName)->chart()->series()[i]);
     }
+    // The spin half that steps "Up" or "Down".
     QToolButton *spinHalf(const QString &name) {
+        const auto arrow = name == QLatin1String("Up") ? Qt::UpArrow : Qt::DownArrow;
         for (auto *b : view.findChildren<QToolButton *>(QStringLiteral("AbSpinButton1")))
-            if (b->accessibleName() == name)
+            if (b->arrowType() == arrow)
                 return b;
         ADD_FAILURE() << name.toStdString();
         return nullptr;

@@ -11,7 +11,9 @@
 #include <QDial>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include "support/command_rig.h"
@@ -120,6 +122,53 @@ TEST(ViewIntent, ADialReportsItsValueInTheControlsUnit) {
     // Set by assistive technology: the user's choice, sent as such.
     a->valueInterface()->setCurrentValue(55);
     EXPECT_EQ(c.queued(), (std::vector<Bytes>{{0x0F, 55}}));
+}
+
+QString accessibleName(QWidget *w) {
+    QAccessibleInterface *a = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+    return a ? a->text(QAccessible::Name) : QString();
+}
+
+// Buttons that show an arrow, a sign or an "X" are named in the window's
+// language, from the start and after each switch through the language menu.
+TEST(ViewNames, ButtonsWithoutWordsAreNamedInTheWindowsLanguage) {
+    struct Case {
+        const Variant *v;
+        const char *item;                        // the language picked; nullptr: as started
+        const char *up, *down, *clear, *zoomOut; // zoomOut nullptr: no such button
+    };
+    const Case cases[] = {
+        {&kVariant400, nullptr, "W górę", "W dół", "Usuń zaznaczenie", "Pomniejsz"},
+        {&kVariant400, "NiemieckiDE", "Aufwärts", "Abwärts", "Auswahl aufheben", "Verkleinern"},
+        {&kVariant400, "Greek", "Πάνω", "Κάτω", "Κατάργηση επιλογής", "Σμίκρυνση"},
+        {&kVariant400, "AngielskiGB", "Up", "Down", "Clear selection", "Zoom out"},
+        {&kVariant105, "Russian", "Вверх", "Вниз", "Снять выделение", nullptr},
+        {&kVariant301, "Turkish", "Yukarı", "Aşağı", "Seçimi kaldır", "Uzaklaştır"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.v->program) + " " + (c.item ? c.item : "start"));
+        CommandRig rig(*c.v);
+        rig.q->FormCreate();
+        QiroWindow view(*rig.q);
+        view.sync();
+        if (c.item) {
+            auto *pick = view.findChild<QAction *>(QString::fromLatin1(c.item));
+            ASSERT_TRUE(pick);
+            pick->trigger();
+        }
+        QWidget *up = nullptr, *down = nullptr;
+        for (auto *b : view.findChildren<QToolButton *>(QStringLiteral("AbSpinButton1")))
+            (b->arrowType() == Qt::UpArrow ? up : down) = b;
+        EXPECT_EQ(accessibleName(up), QString::fromUtf8(c.up));
+        EXPECT_EQ(accessibleName(down), QString::fromUtf8(c.down));
+        EXPECT_EQ(accessibleName(view.findChild<QPushButton *>(QStringLiteral("Button3"))),
+                  QString::fromUtf8(c.clear));
+        auto *zoomOut = view.findChild<QPushButton *>(QStringLiteral("lupa_button"));
+        EXPECT_EQ(zoomOut != nullptr, c.zoomOut != nullptr);
+        if (zoomOut && c.zoomOut) {
+            EXPECT_EQ(accessibleName(zoomOut), QString::fromUtf8(c.zoomOut));
+        }
+    }
 }
 
 // Counts paints of the instruments, LEDs and switches.

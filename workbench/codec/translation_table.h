@@ -73,6 +73,13 @@ inline constexpr int Help = 138;
 namespace own {
 inline constexpr std::string_view PetrolMeanOutOfRange = "msg.adapt_petrol_mean";
 inline constexpr std::string_view MultiplierMeanOutOfRange = "msg.adapt_multiplier_mean";
+// Names that assistive technology reads for buttons that show no words.
+inline constexpr std::string_view NameUp = "msg.name_up";
+inline constexpr std::string_view NameDown = "msg.name_down";
+inline constexpr std::string_view NameZoomOut = "msg.name_zoom_out";
+inline constexpr std::string_view NameClearSelection = "msg.name_clear_selection";
+inline constexpr std::string_view NameIncrease = "msg.name_increase";
+inline constexpr std::string_view NameDecrease = "msg.name_decrease";
 } // namespace own
 
 } // namespace qiro

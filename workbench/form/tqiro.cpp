@@ -231,7 +231,8 @@ int TQIRO::calibrationTarget() const { return concerns_->calibration.adjusting()
 TQIRO::MapSnapshot TQIRO::mapSnapshot() const
 {
     const auto& q = *concerns_;
-    return {q.mapEditors.knotChart, q.mapEditors.Ed_chart2Focus, q.curves.Chart1, q.curves.Chart2};
+    return {q.mapEditors.knotChart, q.mapEditors.Ed_chart2Focus, q.curves.Chart1, q.curves.Chart2,
+            q.core.Translation_table};
 }
 
 } // namespace qiro

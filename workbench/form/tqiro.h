@@ -58,12 +58,14 @@ class TQIRO {
 
     // What the Mapa page draws beyond the window's controls, read only: the
     // knot chart, the key receiver's focus requests (a counter bumped whenever
-    // Ed_chart2 takes the focus) and the curves on both map charts.
+    // Ed_chart2 takes the focus), the curves on both map charts and the texts
+    // of the window's language.
     struct MapSnapshot {
         const KnotChart& knotChart;
         const int& keyFocus;
         const CurveSeries& curves1;
         const CurveSeries& curves2;
+        const TranslationTable& texts;
     };
     MapSnapshot mapSnapshot() const;
 

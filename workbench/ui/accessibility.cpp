@@ -4,8 +4,12 @@
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QHelpEvent>
+#include <QRadioButton>
 #include <QToolTip>
 
+#include "codec/translation_table.h"
+#include "platform/qt_text.h"
+#include "ui/binder.h"
 #include "ui/instruments.h"
 
 namespace qiro {
@@ -110,6 +114,45 @@ class AccessibleSwitch : public QAccessibleWidget {
     }
 };
 
+// A radio is a radio button to assistive technology, also where the model
+// rather than the widget keeps one of several checked; its actions are the
+// click, so they take the same route as the mouse.
+class AccessibleRadio : public QAccessibleWidget {
+  public:
+    explicit AccessibleRadio(QRadioButton *w) : QAccessibleWidget(w, QAccessible::RadioButton) {
+        addControllingSignal(QStringLiteral("clicked(bool)"));
+    }
+    QRadioButton *radio() const { return static_cast<QRadioButton *>(widget()); }
+    QStringList actionNames() const override {
+        if (!widget()->isEnabled())
+            return QAccessibleWidget::actionNames();
+        return QStringList{QAccessibleActionInterface::toggleAction(),
+                           QAccessibleActionInterface::pressAction()} +
+               QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &name) override {
+        if (!widget()->isEnabled())
+            return;
+        if (name == QAccessibleActionInterface::toggleAction() ||
+            name == QAccessibleActionInterface::pressAction())
+            radio()->click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+    QString text(QAccessible::Text t) const override {
+        const QString own = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && own.isEmpty())
+            return radio()->text();
+        return own;
+    }
+    QAccessible::State state() const override {
+        auto s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = radio()->isChecked();
+        return s;
+    }
+};
+
 // A setting dial reads and takes its value in the control's unit, not its step position.
 class AccessibleSettingDial : public QAccessibleWidget, public QAccessibleValueInterface {
   public:
@@ -143,6 +186,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object) {
         return new AccessibleLed(static_cast<LedWidget *>(object));
     if (className == QLatin1String("qiro::ToggleSwitchWidget"))
         return new AccessibleSwitch(static_cast<ToggleSwitchWidget *>(object));
+    if (className == QLatin1String("QRadioButton"))
+        return new AccessibleRadio(static_cast<QRadioButton *>(object));
     if (className == QLatin1String("qiro::SettingDial"))
         return new AccessibleSettingDial(static_cast<SettingDial *>(object));
     return nullptr;
@@ -155,6 +200,17 @@ bool tipFullText(QWidget *w, QEvent *e, const QString &full, const QString &show
         return false;
     QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), full, w);
     return true;
+}
+
+void nameInLanguage(Binder &b, QWidget *w, const TranslationTable &texts, std::string_view key,
+                    std::string_view english) {
+    b.add(
+        [w, &texts, key, english] {
+            const QString name = qs(texts.message(key, english));
+            if (w->accessibleName() != name)
+                w->setAccessibleName(name);
+        },
+        w);
 }
 
 void installInstrumentAccessibility() {

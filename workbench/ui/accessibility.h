@@ -2,16 +2,26 @@
 // Screen readers read our own instruments through these interfaces.
 
 #include <QString>
+#include <string_view>
 
 class QEvent;
 class QWidget;
 
 namespace qiro {
-// Registers the accessibility factory for the instrument widgets; call once.
+
+class Binder;
+class TranslationTable;
+// Registers the accessibility factory for the instrument widgets and the
+// radios; call once.
 void installInstrumentAccessibility();
 
 // For a widget that draws `full` cut short as `shown`: answers a tooltip
 // request with the full text, unless the widget has a tooltip of its own.
 // True when it answered.
 bool tipFullText(QWidget *w, QEvent *e, const QString &full, const QString &shown);
+
+// Names a widget that shows no words by one of the workbench's own texts, in
+// the window's language at every sync; english where the table lacks the text.
+void nameInLanguage(Binder &b, QWidget *w, const TranslationTable &texts, std::string_view key,
+                    std::string_view english);
 } // namespace qiro

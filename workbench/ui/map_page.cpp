@@ -11,6 +11,7 @@
 #include <QtCharts/QXYSeries>
 
 #include "form/map_chart.h"
+#include "ui/accessibility.h"
 #include "ui/curve_series.h"
 #include "ui/map_grid_view.h"
 #include "ui/map_widgets.h"
@@ -175,9 +176,14 @@ QWidget *MapPage::buildChartEditor(QWidget *parent) {
     for (int step : {+1, -1}) {
         auto *half = new StepButton(step, spin);
         f_.adopt(w_.AbSpinButton1, half);
+        if (step > 0)
+            nameInLanguage(f_.binder, half, state_.texts, own::NameUp, "Up");
+        else
+            nameInLanguage(f_.binder, half, state_.texts, own::NameDown, "Down");
         halves->addWidget(half);
     }
     auto *clear = f_.make(w_.Button3, panel);
+    nameInLanguage(f_.binder, clear, state_.texts, own::NameClearSelection, "Clear selection");
     clear->setGeometry(12, 100, 48, 24); // below the panel's edge at rest
     QFont bold = clear->font();
     bold.setBold(true);
@@ -202,7 +208,7 @@ QWidget *MapPage::buildGridEditor(QWidget *parent) {
 
     auto *side = new QVBoxLayout;
     auto *lupa = f_.make<QPushButton>(w_.lupa_button, page);
-    lupa->setAccessibleName(QStringLiteral("Zoom out"));
+    nameInLanguage(f_.binder, lupa, state_.texts, own::NameZoomOut, "Zoom out");
     lupa->setText(QStringLiteral("-"));
     // The form's cancel button: Esc presses it while it is shown.
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), lupa);

@@ -275,7 +275,6 @@ void KeyReceiver::keyPressEvent(QKeyEvent *e) {
 
 StepButton::StepButton(int step, QWidget *parent) : QToolButton(parent) {
     setArrowType(step > 0 ? Qt::UpArrow : Qt::DownArrow);
-    setAccessibleName(step > 0 ? QStringLiteral("Up") : QStringLiteral("Down"));
     // Held down, it repeats after 500 ms every 100 ms.
     setAutoRepeat(true);
     setAutoRepeatDelay(500);
