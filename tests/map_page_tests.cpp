@@ -96,6 +96,19 @@ struct MapWindow {
         const QPointF at = v->chart()->mapToPosition(QPointF(t, y), series("Chart2", 0));
         return v->mapFromScene(v->chart()->mapToScene(at));
     }
+    // The next poll answered with the frame, and the view brought up to date.
+    void answerPoll(const Bytes &f) {
+        for (int i = 0; i < 20; ++i) {
+            const std::size_t before = rig.fake.port.writes.size();
+            rig.tick();
+            if (rig.fake.port.writes.size() > before && rig.lastFrame().at(1) == 0x55)
+                break;
+        }
+        rig.fake.port.deliver(scrambled(f));
+        rig.tick();
+        view.syncChanged();
+        QApplication::processEvents();
+    }
     static QColor colourAt(QXYSeries *s, int i) {
         return s->pointConfiguration(i).value(QXYSeries::PointConfiguration::Color).value<QColor>();
     }
@@ -245,6 +258,32 @@ TEST_F(MapView, TheKnotChartsKeyReceiverDrawsNothing) {
     keys->hide();
     const QImage without = chart("Chart2")->grab(at).toImage();
     EXPECT_EQ(with, without);
+}
+
+// The operating point shows on both map charts as a circle where its dashed
+// lines meet.
+TEST_F(MapView, TheOperatingPointIsACircle) {
+    Bytes f = liveFrame();
+    f[6] = 45;  // 4.5 ms
+    f[26] = 60; // 60 kPa
+    answerPoll(f);
+    for (const auto &[name, page] : {std::pair("Chart1", 0), std::pair("Chart2", 2)}) {
+        SCOPED_TRACE(name);
+        openEditor(page);
+        auto *marker = series(name, 3);
+        ASSERT_EQ(marker->count(), 4);
+        auto *v = chart(name);
+        const QPoint at = v->mapFromScene(
+            v->chart()->mapToScene(v->chart()->mapToPosition(QPointF(4.5, 60), marker)));
+        const QImage img = v->viewport()->grab().toImage();
+        const qreal dpr = img.devicePixelRatio();
+        // Off both lines, diagonally from the point: inside the circle.
+        for (const QPoint d : {QPoint(2, 2), QPoint(-2, 2), QPoint(2, -2), QPoint(-2, -2)}) {
+            const QColor c = img.pixelColor(((at + d).toPointF() * dpr).toPoint());
+            EXPECT_TRUE(c.red() > 200 && c.green() < 100 && c.blue() < 100)
+                << d.x() << "," << d.y() << ": " << c.name().toStdString();
+        }
+    }
 }
 
 // The labels of a chart axis, read from the chart's scene: those left of the
