@@ -15,7 +15,10 @@
 #include <QtCharts/QValueAxis>
 #include <QtCharts/QXYSeries>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <tuple>
 
 #include "support/command_rig.h"
 #include "ui/main_window.h"
@@ -327,6 +330,41 @@ TEST_F(MapView, TheValueAxisReadsInRoundSteps) {
     for (std::size_t i = 1; i < values.size(); ++i)
         EXPECT_NEAR(values[i] - values[i - 1], step, 1e-9) << labels[i].toStdString();
     EXPECT_LE(values.back(), 2.57);
+}
+
+// Both map charts' time axes, over 1.0 to 25.5 ms and zoomed to 12.75 ms, put
+// their labels on round multiples of one round step.
+TEST_F(MapView, TheTimeAxesReadInRoundSteps) {
+    const double steps[] = {0.1, 0.2, 0.5, 1, 2, 5};
+    for (const auto &[name, zoom, page] :
+         {std::tuple("Chart1", "zoom", 0), std::tuple("Chart2", "zoom_S", 2)}) {
+        openEditor(page);
+        for (const double max : {25.5, 12.75}) {
+            SCOPED_TRACE(std::string(name) + " to " + std::to_string(max));
+            auto *bottom =
+                qobject_cast<QValueAxis *>(chart(name)->chart()->axes(Qt::Horizontal)[0]);
+            if (bottom->max() != max)
+                QTest::mouseClick(find<QLabel>(zoom), Qt::LeftButton);
+            ASSERT_EQ(bottom->max(), max);
+            QApplication::processEvents();
+            std::vector<double> values;
+            for (const auto &l : axisLabels(chart(name), Qt::AlignBottom))
+                values.push_back(QLocale().toDouble(l));
+            ASSERT_GE(values.size(), 3u);
+            const double step = values[1] - values[0];
+            EXPECT_TRUE(std::any_of(std::begin(steps), std::end(steps), [&](double s) {
+                return std::abs(step - s) < 1e-9;
+            })) << step;
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                EXPECT_NEAR(values[i] / step, std::round(values[i] / step), 1e-6) << values[i];
+                if (i > 0) {
+                    EXPECT_NEAR(values[i] - values[i - 1], step, 1e-9) << values[i];
+                }
+            }
+            EXPECT_GE(values.front(), 1.0);
+            EXPECT_LE(values.back(), max);
+        }
+    }
 }
 
 // The knot chart's time axis reads as ",#0.#" in the locale: the locale's
