@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QPaintEvent>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -225,6 +227,37 @@ TEST_F(GridView, TheGridsHintShowsWhereNoCellHasOne) {
     zoomInto(9, 134, 13, 138);
     EXPECT_EQ(tipAt(at(11, 136)), QStringLiteral("(X=2 [ms]) , (Y=1.2)"));
     EXPECT_EQ(tipAt(at(11, 134)), QString::fromUtf8(kGridHint));
+}
+
+// A drag over 6 x 6 cells that rests in the lowest rows, at the view's edge
+// where a drag-selecting view arms its auto-scroll, let go at once or 0.1 s
+// later: the zoom puts the selection's top-left in the view's corner and
+// nothing moves it after. QTest's drag moves no system pointer; it rests over
+// the grid's top-left corner, where a scroll left running would pull the view.
+TEST_F(GridView, AZoomAtTheBottomEdgeStaysWhereItWasPut) {
+    auto *h = grid->horizontalScrollBar(), *v = grid->verticalScrollBar();
+    for (const int holdMs : {0, 100}) {
+        SCOPED_TRACE(holdMs);
+        QCursor::setPos(port()->mapToGlobal(QPoint(5, -20)));
+        const QPoint from = at(100, 248), to = at(105, 253);
+        QTest::mousePress(port(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(port(), (from + to) / 2);
+        QTest::mouseMove(port(), to);
+        QTest::mouseMove(port(), to);
+        QTest::qWait(holdMs);
+        QTest::mouseRelease(port(), Qt::LeftButton, {}, to);
+        ASSERT_TRUE(mapgrid::zoomed(rig.w().MAPGrid));
+        // At rest on the selection's top-left, as far as the view goes.
+        const auto scrolled = [&] { return std::pair(h->value(), v->value()); };
+        const auto rest = scrolled();
+        EXPECT_EQ(rest, std::pair(99, std::min(247, v->maximum())));
+        for (int ms = 100; ms <= 1000 && scrolled() == rest; ms += 100) {
+            QTest::qWait(100);
+            EXPECT_EQ(scrolled(), rest) << ms << " ms after the release";
+        }
+        QTest::keyClick(grid, Qt::Key_Escape);
+        ASSERT_FALSE(mapgrid::zoomed(rig.w().MAPGrid));
+    }
 }
 
 // Every label whole inside its header, none over another.

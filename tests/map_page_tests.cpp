@@ -15,7 +15,10 @@
 #include <QtCharts/QValueAxis>
 #include <QtCharts/QXYSeries>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <tuple>
 
 #include "support/command_rig.h"
 #include "ui/main_window.h"
@@ -97,6 +100,19 @@ struct MapWindow {
         auto *v = chart("Chart2");
         const QPointF at = v->chart()->mapToPosition(QPointF(t, y), series("Chart2", 0));
         return v->mapFromScene(v->chart()->mapToScene(at));
+    }
+    // The next poll answered with the frame, and the view brought up to date.
+    void answerPoll(const Bytes &f) {
+        for (int i = 0; i < 20; ++i) {
+            const std::size_t before = rig.fake.port.writes.size();
+            rig.tick();
+            if (rig.fake.port.writes.size() > before && rig.lastFrame().at(1) == 0x55)
+                break;
+        }
+        rig.fake.port.deliver(scrambled(f));
+        rig.tick();
+        view.syncChanged();
+        QApplication::processEvents();
     }
     static QColor colourAt(QXYSeries *s, int i) {
         return s->pointConfiguration(i).value(QXYSeries::PointConfiguration::Color).value<QColor>();
@@ -249,6 +265,32 @@ TEST_F(MapView, TheKnotChartsKeyReceiverDrawsNothing) {
     EXPECT_EQ(with, without);
 }
 
+// The operating point shows on both map charts as a circle where its dashed
+// lines meet.
+TEST_F(MapView, TheOperatingPointIsACircle) {
+    Bytes f = liveFrame();
+    f[6] = 45;  // 4.5 ms
+    f[26] = 60; // 60 kPa
+    answerPoll(f);
+    for (const auto &[name, page] : {std::pair("Chart1", 0), std::pair("Chart2", 2)}) {
+        SCOPED_TRACE(name);
+        openEditor(page);
+        auto *marker = series(name, 3);
+        ASSERT_EQ(marker->count(), 4);
+        auto *v = chart(name);
+        const QPoint at = v->mapFromScene(
+            v->chart()->mapToScene(v->chart()->mapToPosition(QPointF(4.5, 60), marker)));
+        const QImage img = v->viewport()->grab().toImage();
+        const qreal dpr = img.devicePixelRatio();
+        // Off both lines, diagonally from the point: inside the circle.
+        for (const QPoint d : {QPoint(2, 2), QPoint(-2, 2), QPoint(2, -2), QPoint(-2, -2)}) {
+            const QColor c = img.pixelColor(((at + d).toPointF() * dpr).toPoint());
+            EXPECT_TRUE(c.red() > 200 && c.green() < 100 && c.blue() < 100)
+                << d.x() << "," << d.y() << ": " << c.name().toStdString();
+        }
+    }
+}
+
 // The labels of a chart axis, read from the chart's scene: those left of the
 // plot area (left) or below it (bottom) that read as numbers.
 std::vector<QString> axisLabels(QChartView *v, Qt::Alignment side) {
@@ -290,6 +332,41 @@ TEST_F(MapView, TheValueAxisReadsInRoundSteps) {
     for (std::size_t i = 1; i < values.size(); ++i)
         EXPECT_NEAR(values[i] - values[i - 1], step, 1e-9) << labels[i].toStdString();
     EXPECT_LE(values.back(), 2.57);
+}
+
+// Both map charts' time axes, over 1.0 to 25.5 ms and zoomed to 12.75 ms, put
+// their labels on round multiples of one round step.
+TEST_F(MapView, TheTimeAxesReadInRoundSteps) {
+    const double steps[] = {0.1, 0.2, 0.5, 1, 2, 5};
+    for (const auto &[name, zoom, page] :
+         {std::tuple("Chart1", "zoom", 0), std::tuple("Chart2", "zoom_S", 2)}) {
+        openEditor(page);
+        for (const double max : {25.5, 12.75}) {
+            SCOPED_TRACE(std::string(name) + " to " + std::to_string(max));
+            auto *bottom =
+                qobject_cast<QValueAxis *>(chart(name)->chart()->axes(Qt::Horizontal)[0]);
+            if (bottom->max() != max)
+                QTest::mouseClick(find<QLabel>(zoom), Qt::LeftButton);
+            ASSERT_EQ(bottom->max(), max);
+            QApplication::processEvents();
+            std::vector<double> values;
+            for (const auto &l : axisLabels(chart(name), Qt::AlignBottom))
+                values.push_back(QLocale().toDouble(l));
+            ASSERT_GE(values.size(), 3u);
+            const double step = values[1] - values[0];
+            EXPECT_TRUE(std::any_of(std::begin(steps), std::end(steps), [&](double s) {
+                return std::abs(step - s) < 1e-9;
+            })) << step;
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                EXPECT_NEAR(values[i] / step, std::round(values[i] / step), 1e-6) << values[i];
+                if (i > 0) {
+                    EXPECT_NEAR(values[i] - values[i - 1], step, 1e-9) << values[i];
+                }
+            }
+            EXPECT_GE(values.front(), 1.0);
+            EXPECT_LE(values.back(), max);
+        }
+    }
 }
 
 // The knot chart's time axis reads as ",#0.#" in the locale: the locale's

@@ -19,10 +19,12 @@ void show(QXYSeries *series, const curves::Points &points) {
 } // namespace
 
 CurveChartSeries::CurveChartSeries(const MapChartSeries &series) : series_(series) {
-    // The marker: a dashed line with circles at its points.
+    // The marker: a dashed line with circles at its points, 4 px in radius
+    // (left to the pen, a point is a dot no wider than the line).
     QPen dashed(kPetrol, 1, Qt::DashLine);
     series_[3]->setPen(dashed);
     series_[3]->setPointsVisible(true);
+    series_[3]->setMarkerSize(4);
     series_[4]->setColor(kGas);
     series_[5]->setColor(kPetrol);
     series_[6]->setColor(kGas);

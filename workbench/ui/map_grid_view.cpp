@@ -195,6 +195,14 @@ void MapGridView::mousePressEvent(QMouseEvent *e) {
     QTableView::mousePressEvent(e);
 }
 
+void MapGridView::mouseReleaseEvent(QMouseEvent *e) {
+    QTableView::mouseReleaseEvent(e);
+    // A drag near the edge leaves the view's auto-scroll running; once the
+    // button is up (and the release may have zoomed) nothing of it may move
+    // the view any more.
+    stopAutoScroll();
+}
+
 void MapGridView::resizeEvent(QResizeEvent *e) {
     QTableView::resizeEvent(e);
     if (!zoomed())

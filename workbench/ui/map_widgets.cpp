@@ -187,13 +187,13 @@ void MapChartView::showSeriesTitles(const std::array<const Series *, 8> &titles)
 
 void MapChartView::placeTicks() {
     // The value axis in multiples of 0.1 (or coarser, where the labels would
-    // crowd); the knot chart's time axis likewise, its labels as ",#0.#".
+    // crowd); the time axis likewise, its labels as ",#0.#".
     const QRectF area = chart()->plotArea();
     const QFontMetrics fm(left_->labelsFont());
     if (area.height() > 0)
         setStep(left_,
                 mapview::labelStep(left_->max() - left_->min(), area.height(), 2.0 * fm.height()));
-    if (kind_ == Kind::Knots && area.width() > 0)
+    if (area.width() > 0)
         setStep(bottom_, mapview::labelStep(bottom_->max() - bottom_->min(), area.width(),
                                             fm.horizontalAdvance(QStringLiteral("00,0")) +
                                                 2.0 * fm.height()));

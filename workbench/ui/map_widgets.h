@@ -58,8 +58,8 @@ class MapChartView : public QChartView, public IntentSource {
     enum class Kind { Map, Knots };
     MapChartView(Kind kind, QWidget *parent);
     const MapChartSeries &series() const { return series_; }
-    // The axis ranges and the value axis title; the time axis of the knot
-    // chart and the value axis read in round steps.
+    // The axis ranges and the value axis title; both the time axis and the
+    // value axis read in round steps.
     void showAxes(const Chart &c, const std::string &leftTitle);
     void showSeriesTitles(const std::array<const Series *, 8> &titles);
     // Keeps w over the plot area, from 1.0 ms to the axis maximum.
