@@ -132,7 +132,10 @@ void BM_CurvesFrameToPainted(benchmark::State &state) {
         QElapsedTimer t;
         t.start();
         host.afterCoreEvent([&] { concerns(q).liveView.Pokaz_parametry(f); });
-        untilPainted(watch, t);
+        if (!untilPainted(watch, t)) {
+            state.SkipWithError("Chart1 was not painted");
+            break;
+        }
         const QPixmap knotChart = chart2->grab();
         benchmark::DoNotOptimize(knotChart);
         record(state, ms, t);

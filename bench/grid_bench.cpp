@@ -1,16 +1,14 @@
 // A full map redraw with the window shown and painted (offscreen) on the Mapa
 // tab's grid page: the map changes, the full redraw runs (as after a settings
 // decode), the view syncs, and the time is taken until the grid has painted
-// the change and the knot chart has been rendered as well. Where the grid does
-// not repaint by itself once the events are handled, it is grabbed (painted
-// whole) instead, and the counter self_painted says how often it did;
-// grid_median_ms is the median time until the grid alone was painted.
+// the change and the knot chart has been rendered as well; grid_median_ms is
+// the median time until the grid alone was painted. A redraw the grid does
+// not paint is an error.
 // zoomed:0 has the grid in its overview, zoomed:1 zoomed into 30 x 30 cells.
 
 #include <benchmark/benchmark.h>
 
 #include <QAbstractScrollArea>
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTabWidget>
@@ -36,6 +34,7 @@ using bench::quantile;
 using bench::record;
 using bench::reportMs;
 using bench::settle;
+using bench::untilPainted;
 
 // A map whose every point moves from one call to the next.
 void shapeMap(CorrectionMap &map, int i) {
@@ -78,7 +77,7 @@ void BM_FullMapRedrawToPainted(benchmark::State &state) {
     PaintWatch watch(grid->viewport());
 
     std::vector<double> ms, gridMs;
-    int i = 1, selfPainted = 0;
+    int i = 1;
     for (auto _ : state) {
         settle(25); // redraws come apart, not merged into one sync
         watch.painted = false;
@@ -90,13 +89,9 @@ void BM_FullMapRedrawToPainted(benchmark::State &state) {
         });
         ++i;
         host.window().sync();
-        for (int pass = 0; pass < 3 && !watch.painted; ++pass)
-            QApplication::processEvents();
-        if (watch.painted) {
-            ++selfPainted;
-        } else {
-            const QPixmap all = grid->grab();
-            benchmark::DoNotOptimize(all);
+        if (!untilPainted(watch, t)) {
+            state.SkipWithError("the grid was not painted");
+            break;
         }
         gridMs.push_back(double(t.nsecsElapsed()) * 1e-6);
         const QPixmap knotChart = chart2->grab();
@@ -105,8 +100,6 @@ void BM_FullMapRedrawToPainted(benchmark::State &state) {
     }
     reportMs(state, ms);
     state.counters["grid_median_ms"] = quantile(gridMs, 0.5);
-    state.counters["self_painted"] =
-        double(selfPainted) / double(std::max<std::size_t>(1, ms.size()));
 }
 BENCHMARK(BM_FullMapRedrawToPainted)
     ->Arg(0)

@@ -66,7 +66,10 @@ void BM_MapSpinStepToPainted(benchmark::State &state) {
         QElapsedTimer t;
         t.start();
         up->click();
-        untilPainted(watch, t);
+        if (!untilPainted(watch, t)) {
+            state.SkipWithError("the map chart was not painted");
+            break;
+        }
         record(state, ms, t);
     }
     reportMs(state, ms);

@@ -1,7 +1,8 @@
 #pragma once
 // Helpers of the benchmarks that show the window: a flag set when a widget has
 // been painted, an event loop left running for a while, and the times from an
-// act to its paint kept and reported.
+// act to its paint kept and reported. A benchmark that sees no paint reports an
+// error, not a time.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
 
 #include <vector>
@@ -40,10 +42,13 @@ inline void settle(int ms) {
 }
 
 // Runs the event loop until the watched widget has been painted, a second at
-// the most after since started.
-inline void untilPainted(const PaintWatch &watch, const QElapsedTimer &since) {
+// the most after since started; false when it was not.
+[[nodiscard]] inline bool untilPainted(const PaintWatch &watch, const QElapsedTimer &since) {
+    QTimer wake; // the loop looks at the time at least this often
+    wake.start(100);
     while (!watch.painted && since.elapsed() < 1000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return watch.painted;
 }
 
 // The time since started, kept in ms and given as the iteration's time.

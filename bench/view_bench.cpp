@@ -1,8 +1,10 @@
 // What the technician waits for with the window shown and painted (offscreen):
-//  - decode to painted: a live frame decoded into the window state until the
-//    instruments showing it have been painted;
+//  - tick to painted: the link's poll tick, polling the controller simulator
+//    over a pseudo-terminal at line timing, decodes a live frame and writes
+//    the next poll, until the instruments showing it have been painted;
 //  - idle cost: CPU of the GUI thread per second of wall time, disconnected and
-//    while polling the controller simulator over a pseudo-terminal.
+//    while polling the simulator;
+//  - the poll period with the window attached.
 
 #include <benchmark/benchmark.h>
 
@@ -21,8 +23,8 @@
 #include <string>
 
 #include "bench_support.h"
-#include "paint_watch.h"
 #include "form/tqiro.h"
+#include "paint_watch.h"
 #include "platform/qt_platform.h"
 #include "poll_periods.h"
 #include "qiro_sim/simulator.h"
@@ -36,82 +38,41 @@ namespace {
 
 using namespace qiro;
 using bench::PaintWatch;
-using bench::quantile;
 using bench::threadCpuSeconds;
 
-Bytes liveFrame(int i) {
-    Bytes f(56, 0);
-    f[0] = 0xAA;
-    f[2] = 56;
-    f[3] = 0x55;
-    f[4] = 1;
-    f[5] = std::uint8_t(i & 1);
-    f[6] = std::uint8_t(40 + i % 20);
-    f[8] = 45;
-    f[19] = 0x0F;
-    f[20] = 0xA0;
-    f[21] = std::uint8_t(20 + i % 30);
-    f[22] = std::uint8_t(i % 50);
-    f[31] = std::uint8_t(i % 5);
-    f[34] = 0xFB;
-    f[35] = 0xFA;
-    f[48] = 0xFF;
-    return f;
-}
-
-
-// A live frame decoded (as the link's receive handler does) until the engine
-// speed dial has been painted: the event loop pass that paints it also paints
-// every other widget the frame changed. Frames come at the link's cadence, one
-// per 240 ms poll tick, with the event loop idle in between; frames fed back to
-// back would each wait out the window's merge of close changes.
-void BM_LiveDecodeToPainted(benchmark::State &state) {
-    test::FakeEnv fake;
-    ViewHost host(kVariant400, fake.env, test::shippedTexts());
-    TQIRO &q = host.model();
-    q.FormCreate();
-    concerns(q).core.Controller_generation = Generation::ver_2;
-    concerns(q).settingsView.Ustaw_wersja(Generation::ver_2);
-    host.show();
-    auto *dial = host.window().findChild<InstrumentWidget *>("RPM_zegar");
-    if (!dial) {
-        state.SkipWithError("no RPM_zegar");
-        return;
+// The platform's timers, telling when a callback of the link's poll tick
+// begins.
+class TickTellingTimers : public TimerFactory {
+  public:
+    std::function<void()> onTick;
+    std::unique_ptr<Timer> create() override {
+        return std::make_unique<Telling>(qt_.create(), *this);
     }
-    PaintWatch watch(dial);
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 300)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
 
-    constexpr int kTickMs = 240;
-    std::vector<double> ms;
-    int i = 0;
-    QElapsedTimer tick;
-    tick.start();
-    for (auto _ : state) {
-        if (const qint64 rest = kTickMs - tick.elapsed(); rest > 0) {
-            QEventLoop idle;
-            QTimer::singleShot(int(rest), Qt::PreciseTimer, &idle, &QEventLoop::quit);
-            idle.exec();
+  private:
+    class Telling : public Timer {
+      public:
+        Telling(std::unique_ptr<Timer> t, TickTellingTimers &f) : t_(std::move(t)), f_(f) {}
+        void setInterval(int ms) override { t_->setInterval(ms); }
+        int interval() const override { return t_->interval(); }
+        void start() override { t_->start(); }
+        void stop() override { t_->stop(); }
+        bool running() const override { return t_->running(); }
+        void setCallback(std::function<void()> cb) override {
+            t_->setCallback([this, cb = std::move(cb)] {
+                if (t_->interval() == bench::kPollTickMs && f_.onTick)
+                    f_.onTick();
+                if (cb)
+                    cb();
+            });
         }
-        tick.restart();
-        watch.painted = false;
-        const Bytes frame = liveFrame(i++);
-        QElapsedTimer t;
-        t.start();
-        host.afterCoreEvent([&] { concerns(q).liveView.Pokaz_parametry(frame); });
-        while (!watch.painted && t.elapsed() < 1000)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        const double took = double(t.nsecsElapsed()) * 1e-6;
-        ms.push_back(took);
-        state.SetIterationTime(took * 1e-3);
-    }
-    state.counters["median_ms"] = quantile(ms, 0.5);
-    state.counters["p99_ms"] = quantile(ms, 0.99);
-    state.counters["max_ms"] = quantile(ms, 1.0);
-}
-BENCHMARK(BM_LiveDecodeToPainted)->Iterations(250)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+      private:
+        std::unique_ptr<Timer> t_;
+        TickTellingTimers &f_;
+    };
+    QtTimerFactory qt_;
+};
 
 struct PtyEnv {
     PtyEnv() {
@@ -125,7 +86,7 @@ struct PtyEnv {
     test::RecordingShell shell;
     test::FakeTaskbar taskbar;
     test::FixedScreen screen;
-    QtTimerFactory timers;
+    TickTellingTimers timers;
     QtSerialPort port;
     test::FixedLocale locale;
     test::MemoryFiles files;
@@ -169,6 +130,84 @@ struct WindowOnPty {
     ViewHost host{kVariant400, rig.env, test::shippedTexts()};
     TQIRO &q = host.model();
 };
+
+// The link's own poll tick, on the real port at line timing against the
+// simulator, the window shown: from the start of the tick that decodes a live
+// frame (and writes the next poll) until the engine speed dial has been
+// painted; the event loop pass that paints it also paints every other widget
+// the frame changed. The simulator's engine speed changes from one reply to
+// the next, so that every tick moves the dial.
+void BM_LiveDecodeToPainted(benchmark::State &state) {
+    sim::SimOptions opt;
+    opt.wireTiming = true;
+    WindowOnPty w(opt);
+    auto *dial = w.host.window().findChild<InstrumentWidget *>("RPM_zegar");
+    if (!dial) {
+        state.SkipWithError("no RPM_zegar");
+        return;
+    }
+    PaintWatch watch(dial);
+    QElapsedTimer sinceTick;
+    int ticks = 0;
+    std::size_t pollsBefore = 0; // polls the simulator had read when the tick began
+    w.rig.timers.onTick = [&] {
+        sinceTick.start();
+        ++ticks;
+        pollsBefore = w.controller.receivedCount(bench::kPollCode);
+        watch.painted = false;
+    };
+    std::uint8_t hundreds = 20;
+    // The next reply carries a new engine speed: set once the simulator has
+    // read the poll the tick wrote, so each reply differs from the one before.
+    auto nextSpeed = [&] {
+        const bool read = bench::waitFor(
+            [&] { return w.controller.receivedCount(bench::kPollCode) > pollsBefore; }, 2000);
+        hundreds = std::uint8_t(20 + (hundreds - 19) % 30);
+        w.controller.setLiveByte(21, hundreds);
+        return read;
+    };
+    auto nextTick = [&] {
+        const int from = ticks;
+        return bench::waitFor([&] { return ticks > from; }, 2000);
+    };
+    if (auto err = w.connect()) {
+        state.SkipWithError(err->c_str());
+        return;
+    }
+    // Two replies in the pipe with speeds of their own.
+    for (int k = 0; k < 2; ++k) {
+        if (!nextTick() || !nextSpeed()) {
+            state.SkipWithError("the link does not poll");
+            w.disconnect();
+            return;
+        }
+    }
+
+    std::vector<double> ms;
+    for (auto _ : state) {
+        if (!nextTick()) {
+            state.SkipWithError("the link does not poll");
+            break;
+        }
+        // The tick has begun; no wait for the next one (its start resets the watch).
+        const int tick = ticks;
+        while (!watch.painted && ticks == tick && sinceTick.elapsed() < 1000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!watch.painted) {
+            state.SkipWithError("the dial was not painted after the tick");
+            break;
+        }
+        bench::record(state, ms, sinceTick);
+        if (!nextSpeed()) {
+            state.SkipWithError("the simulator did not read the poll");
+            break;
+        }
+    }
+    w.rig.timers.onTick = nullptr;
+    w.disconnect();
+    bench::reportMs(state, ms);
+}
+BENCHMARK(BM_LiveDecodeToPainted)->Iterations(250)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // arg: 0 disconnected, 1 polling the simulator (line timing) over a pty.
 void BM_IdleCpu(benchmark::State &state) {

@@ -1,9 +1,11 @@
-// The change notice tells the view which controls changed and whether a
-// request went out, so the view visits only those and repaints after the reply.
+// The change notice tells the view which controls changed, whether a request
+// went out and whether bytes came in, so the view visits only those and knows
+// whether a reply may come before it repaints.
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "form/change_notice.h"
 #include "form/controls.h"
@@ -84,11 +86,12 @@ TEST(ControlWatch, TellsEachChangedControlOnceAndNothingElse) {
     EXPECT_EQ(watch.takeChanged(), (std::vector<std::size_t>{indexOf(c.label), indexOf(c.led)}));
 }
 
-TEST(ChangeNotice, SaysWhetherTheCallbackSentARequest) {
+TEST(ChangeNotice, SaysWhetherTheCallbackSentARequestOrReceived) {
     FakeEnv fake;
     ChangeNotice notice;
-    std::vector<bool> told;
-    notice.setListener([&](bool sent) { told.push_back(sent); });
+    std::vector<std::pair<bool, bool>> told; // request sent, received
+    notice.setListener(
+        [&](ChangeNotice::Cause c) { told.emplace_back(c.requestSent, c.received); });
     NoticingEnv env(fake.env, notice);
 
     auto sending = env.env().timers.create();
@@ -105,7 +108,8 @@ TEST(ChangeNotice, SaysWhetherTheCallbackSentARequest) {
     quiet->stop();
     env.env().port.setReceiveHandler([](int) {});
     fake.port.deliver({0xAA});
-    EXPECT_EQ(told, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(told,
+              (std::vector<std::pair<bool, bool>>{{true, false}, {false, false}, {false, true}}));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include "support/pty_rig.h"
 #include "support/test_access.h"
 #include "support/texts.h"
 #include "support/window_fixture.h"
@@ -84,6 +85,95 @@ TEST(ViewUpdate, APageOutOfViewShowsWhatChangedOnItWhenItComesIntoView) {
     host.afterCoreEvent([&] { w.Actual_errors_Memo.setText(""); });
     runEvents(100);
     EXPECT_EQ(memo->toPlainText(), QString());
+}
+
+// What the engine speed dial showed at each of its paints, and whether the
+// link was still waiting for a reply then.
+class DialPaints : public QObject {
+  public:
+    DialPaints(InstrumentWidget *dial, TQIRO &q) : dial_(dial), q_(q) {
+        dial->installEventFilter(this);
+    }
+    struct Paint {
+        QString value;
+        bool replyDue;
+    };
+    std::vector<Paint> paints;
+    const Paint *showing(const QString &value) const {
+        for (const auto &p : paints)
+            if (p.value == value)
+                return &p;
+        return nullptr;
+    }
+
+  protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Paint) {
+            const LinkState s = concerns(q_).link.state();
+            paints.push_back(
+                {dial_->valueText(), s == LinkState::read_count || s == LinkState::read_count_1});
+        }
+        return false;
+    }
+
+  private:
+    InstrumentWidget *dial_;
+    TQIRO &q_;
+};
+
+// The window on the real port and timers, polling the simulator: where the
+// line makes a reply take longer than the view's merge of close changes, the
+// tick that decodes a live frame and sends the next poll has the frame painted
+// as soon as the loop is free, while the reply is still on its way; where
+// replies come at once, the reply is taken in before the repaint.
+TEST(ViewUpdate, ALiveFrameIsPaintedAfterItsTickUnlessTheReplyMayComeFirst) {
+    struct Case {
+        const char *line;
+        bool wireTiming;
+        bool paintedBeforeReply;
+    };
+    for (const Case &c : {Case{"7200 Bd", true, true}, Case{"replies at once", false, false}}) {
+        SCOPED_TRACE(c.line);
+        ConfigDir config;
+        sim::SimOptions opt;
+        opt.wireTiming = c.wireTiming;
+        sim::Simulator controller(opt);
+        ASSERT_FALSE(controller.open(portFolder().toStdString(), 7));
+        controller.start();
+        FakeWorld world;
+        QtTimerFactory timers;
+        QtSerialPort port;
+        Env env = world.envWith(timers, port);
+        ViewHost host(kVariant400, env, shippedTexts());
+        TQIRO &q = host.model();
+        q.FormCreate();
+        host.show();
+        auto *dial = host.window().findChild<InstrumentWidget *>("RPM_zegar");
+        auto *connect = host.window().findChild<QAction *>("polacz");
+        ASSERT_TRUE(dial && connect);
+        concerns(q).core.ComPort1.port = "COM7";
+        port.setPortName("COM7");
+        connect->trigger();
+        ASSERT_TRUE(waitFor([&] { return controller.receivedCount(0x55) >= 3; }))
+            << (world.dialogs.shown.empty() ? "" : world.dialogs.shown.front());
+
+        DialPaints seen(dial, q);
+        for (std::uint8_t hundreds : {42, 17}) {
+            controller.setLiveByte(21, hundreds);
+            ASSERT_TRUE(waitFor([&] { return q.w.RPM_Edit.value == hundreds * 100; }));
+            // The tick that decoded it has run; the loop goes on without waiting.
+            const QString shown = dial->valueText();
+            for (int pass = 0; pass < 5 && !seen.showing(shown); ++pass)
+                QCoreApplication::processEvents();
+            if (c.paintedBeforeReply) {
+                EXPECT_TRUE(seen.showing(shown)) << int(hundreds);
+            }
+            ASSERT_TRUE(waitFor([&] { return seen.showing(shown) != nullptr; })) << int(hundreds);
+            EXPECT_EQ(seen.showing(shown)->replyDue, c.paintedBeforeReply) << int(hundreds);
+        }
+        concerns(q).link.rozlacz1Click();
+        controller.stop();
+    }
 }
 
 struct ShownWindow : WindowHarness {
@@ -209,9 +299,9 @@ TEST(ViewLook, AKeptGroupBoxFrameIsTheOneTheStyleDraws) {
             for (int y = 0; y < c.size.height(); ++y)
                 for (int x = 0; x < c.size.width(); ++x) {
                     const QColor a = shot[0].pixelColor(x, y), b = shot[i].pixelColor(x, y);
-                    worst = std::max({worst, std::abs(a.red() - b.red()),
-                                      std::abs(a.green() - b.green()),
-                                      std::abs(a.blue() - b.blue())});
+                    worst =
+                        std::max({worst, std::abs(a.red() - b.red()),
+                                  std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
                 }
             EXPECT_LE(worst, 1) << c.size.width() << "x" << c.size.height() << " '" << c.title
                                 << "' checkable " << c.checkable << (i == 1 ? " first" : " kept");

@@ -288,6 +288,7 @@ class NoticingEnv::Port : public SerialPort {
         p_.setReceiveHandler([cb = std::move(cb), this](int waiting) {
             if (cb)
                 cb(waiting);
+            n_.received();
             n_.raise();
         });
     }

@@ -18,18 +18,22 @@ class Control;
 
 class ChangeNotice {
   public:
-    // requestSent: the callback wrote a request to the port, so its reply is due.
-    void setListener(std::function<void(bool requestSent)> f) { listener_ = std::move(f); }
+    struct Cause {
+        bool requestSent = false; // the callback wrote a request, so its reply is due
+        bool received = false;    // it was the port's receive callback
+    };
+    void setListener(std::function<void(Cause)> f) { listener_ = std::move(f); }
     void raise() {
-        const bool sent = std::exchange(sent_, false);
+        const Cause c = std::exchange(cause_, {});
         if (listener_)
-            listener_(sent);
+            listener_(c);
     }
-    void requestSent() { sent_ = true; }
+    void requestSent() { cause_.requestSent = true; }
+    void received() { cause_.received = true; }
 
   private:
-    std::function<void(bool)> listener_;
-    bool sent_ = false;
+    std::function<void(Cause)> listener_;
+    Cause cause_;
 };
 
 // Tells which of the watched controls changed since it was last asked: it keeps

@@ -1,8 +1,14 @@
 #include "ui/view_host.h"
 
+#include <QThread>
+
 #include <algorithm>
 
 namespace qiro {
+
+namespace {
+constexpr qint64 kMergeMs = 16; // changes this close share one sync
+}
 
 ViewHost::ViewHost(const Variant &v, Env &env, const SourceTable &texts, LaunchEnv *launch,
                    QiroWindow::Pages pages)
@@ -14,7 +20,7 @@ ViewHost::ViewHost(const Variant &v, Env &env, const SourceTable &texts, LaunchE
         sinceSync_.start();
         window_->syncChanged();
     });
-    notice_.setListener([this](bool requestSent) { requestSync(requestSent); });
+    notice_.setListener([this](ChangeNotice::Cause c) { noticed(c); });
 }
 
 ViewHost::~ViewHost() {
@@ -33,16 +39,34 @@ void ViewHost::afterCoreEvent(const std::function<void()> &f) {
     notice_.raise();
 }
 
-void ViewHost::requestSync(bool replyDue) {
-    // The first change after a quiet spell shows at once; those that follow
-    // within a few milliseconds (the chunks of one reply) share one sync. A
-    // change made where a request went out waits as long: a reply that comes at
-    // once is then taken in, and the next tick started, before the repaint.
-    constexpr qint64 kMergeMs = 16;
-    if (syncTimer_.isActive())
+void ViewHost::noticed(ChangeNotice::Cause c) {
+    if (c.received && sinceRequest_.isValid())
+        replyMs_ = sinceRequest_.elapsed(); // the last chunk before the next request ends it
+    if (!c.requestSent) {
+        // The first change after a quiet spell shows at once; those that
+        // follow within a few milliseconds (the chunks of one reply) share one
+        // sync.
+        if (!syncTimer_.isActive()) {
+            const qint64 since = sinceSync_.isValid() ? sinceSync_.elapsed() : kMergeMs;
+            syncTimer_.start(int(std::max<qint64>(0, kMergeMs - since)));
+        }
         return;
-    const qint64 since = replyDue ? 0 : sinceSync_.isValid() ? sinceSync_.elapsed() : kMergeMs;
-    syncTimer_.start(int(std::max<qint64>(0, kMergeMs - since)));
+    }
+    // A request went out. Replies on this line take about as long as the last
+    // one did (with none seen yet, it may come at once). Where the reply may
+    // come within the merge, the sync waits for it: the reply is then taken in,
+    // and the next tick started, before the repaint. Where it cannot, the
+    // change shows as soon as the loop is free, once the thread has given way
+    // to whatever takes the request on (the port's driver, or a controller
+    // simulated on this machine), so that the paint does not hold it up.
+    const bool replyMayCome = replyMs_ < kMergeMs;
+    sinceRequest_.start();
+    replyMs_ = -1;
+    if (!replyMayCome) {
+        QThread::yieldCurrentThread();
+        syncTimer_.start(0);
+    } else if (!syncTimer_.isActive())
+        syncTimer_.start(int(kMergeMs));
 }
 
 } // namespace qiro

@@ -28,7 +28,7 @@ class ViewHost {
     void afterCoreEvent(const std::function<void()> &f);
 
   private:
-    void requestSync(bool replyDue);
+    void noticed(ChangeNotice::Cause c);
 
     ChangeNotice notice_;
     NoticingEnv env_;
@@ -36,6 +36,8 @@ class ViewHost {
     std::unique_ptr<QiroWindow> window_;
     QTimer syncTimer_;
     QElapsedTimer sinceSync_;
+    QElapsedTimer sinceRequest_;
+    qint64 replyMs_ = -1; // the last reply's end after its request; -1 none yet
 };
 
 } // namespace qiro
