@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QToolTip>
 
+#include <string>
+
 #include "codec/translation_table.h"
 #include "platform/qt_text.h"
 #include "ui/binder.h"
@@ -204,9 +206,15 @@ bool tipFullText(QWidget *w, QEvent *e, const QString &full, const QString &show
 
 void nameInLanguage(Binder &b, QWidget *w, const TranslationTable &texts, std::string_view key,
                     std::string_view english) {
+    // Runs at every sync while the page is in view: the text is converted
+    // only when the language changed it.
     b.add(
-        [w, &texts, key, english] {
-            const QString name = qs(texts.message(key, english));
+        [w, &texts, key, english, text = std::string(), name = QString()]() mutable {
+            std::string now = texts.message(key, english);
+            if (now != text || name.isNull()) {
+                text = std::move(now);
+                name = qs(text);
+            }
             if (w->accessibleName() != name)
                 w->setAccessibleName(name);
         },
