@@ -144,19 +144,21 @@ TEST(LanguageSwitch, StatusPanelWithoutColonKeepsFromItsSecondCharacter)
     EXPECT_EQ(panel.text, " The last connection with PC: abc");
 }
 
-TEST(LanguageSwitch, UnwritableStoreStopsAfterTheCheckMark)
+// A language that cannot be stored is reported, and the window speaks it all the same.
+TEST(LanguageSwitch, UnwritableStoreIsReportedAndTheWindowSwitchesAllTheSame)
 {
     WindowHarness h;
     h.q->FormCreate();
     h.fake.store.readOnly = true;
-    const auto tab = h.w().TabSheet1.caption;
-    concerns(h.q).languages.Check_jazyk(&h.w().Greek);
+    const auto polishTab = h.w().TabSheet5.caption;
+    ASSERT_TRUE(h.act(h.w().Greek, {Gesture::Click}));
     EXPECT_TRUE(h.w().Greek.checked);
     EXPECT_FALSE(h.w().PolskiPL.checked);
     EXPECT_EQ(h.core().Current_language, "Greek");
-    EXPECT_EQ(h.core().text(11), "Brak Sterownika");
-    EXPECT_EQ(h.w().TabSheet5.caption, "Error");
-    EXPECT_EQ(h.fake.dialogs.shown.size(), 1u);
+    EXPECT_EQ(h.core().text(11), "Δεν βρέθηκε εγκέφαλος");
+    EXPECT_NE(h.w().TabSheet5.caption, polishTab);
+    ASSERT_EQ(h.fake.dialogs.shown.size(), 1u);
+    EXPECT_NE(h.fake.dialogs.shown[0].find("CurLang"), std::string::npos);
 }
 
 TEST(StartTexts, MessagesBeforeAnySwitchAndAfterPolish)

@@ -75,7 +75,8 @@ TEST_F(PlatformDir, StoreRewritesTheFileOnlyForAChangedValue)
     EXPECT_EQ(store.write({{"Software\\QIRO\\ComPort1", "Port", "COM3"},
                            {"Software\\QIRO\\ComPort1", "StopBits", "sbOneStopBit"}}),
               std::nullopt);
-    EXPECT_FALSE(text().contains("kept by hand"));
+    EXPECT_NE(text(), marked);
+    EXPECT_TRUE(text().contains("kept by hand")) << "a line not set is written back as it was";
     QtSettingsStore again;
     EXPECT_EQ(again.read("Software\\QIRO\\ComPort1", "StopBits"), "sbOneStopBit");
     EXPECT_EQ(again.read("Software\\QIRO\\ComPort1", "Port"), "COM3");
@@ -84,6 +85,58 @@ TEST_F(PlatformDir, StoreRewritesTheFileOnlyForAChangedValue)
     // A changed value is written too.
     EXPECT_EQ(store.write("Software\\QIRO\\Lang", "CurLang", "Thai"), std::nullopt);
     EXPECT_EQ(again.read("Software\\QIRO\\Lang", "CurLang"), "Thai");
+}
+
+// The file as QSettings writes and reads it: values the store sets read back
+// through QSettings, and every other value stays as QSettings wrote it.
+TEST_F(PlatformDir, StoreKeepsTheFileReadableByQSettings)
+{
+    const std::vector<std::pair<QString, QString>> others = {
+        {"top", " lead"},
+        {"General/x", "g"},
+        {"Sec%/y", "y"},
+        {"Software/QIRO/a b", QString("@at\x01") + "1"},
+        {"Software/QIRO/Lang/Note", "Ελλη, x=\"q\\;"},
+    };
+    {
+        QSettings s(ini(), QSettings::IniFormat);
+        for (const auto& [k, v] : others)
+            s.setValue(k, v);
+        s.setValue("Software/QIRO/ComPort1/Port", "COM1");
+        s.setValue("Software/QIRO/Lang/CurLang", "PolskiPL");
+    }
+    QtSettingsStore store;
+    EXPECT_EQ(store.read("Software\\QIRO\\Lang", "Note"), "Ελλη, x=\"q\\;");
+    EXPECT_EQ(store.read("Software\\QIRO", "a b"), "@at\x01" "1");
+    EXPECT_EQ(store.read("Software\\QIRO\\ComPort1", "Port"), "COM1");
+
+    const std::vector<std::pair<std::string, std::string>> set = {
+        {"Port", "COM3"},              // held, changed
+        {"Parity", "prNone"},          // new in its section
+        {"Name", " two, words = \"ok\""}, // one that needs quoting and escapes
+        {"Folder", "C:\\QIRO\\\x7f" "7 Ελλάδα"},
+    };
+    std::vector<SettingsStore::Value> values;
+    for (const auto& [name, value] : set)
+        values.push_back({"Software\\QIRO\\ComPort1", name, value});
+    values.push_back({"Tools", "Last", "@x"}); // a section of its own
+    ASSERT_EQ(store.write(values), std::nullopt);
+
+    // A copy under a name QSettings has not read yet: it reads the file afresh.
+    const QString copy = dir.path() + "/copy.ini";
+    ASSERT_TRUE(QFile::copy(ini(), copy));
+    QSettings back(copy, QSettings::IniFormat);
+    for (const auto& [name, value] : set)
+        EXPECT_EQ(back.value("Software/QIRO/ComPort1/" + QString::fromStdString(name)).toString(),
+                  QString::fromStdString(value))
+            << name;
+    EXPECT_EQ(back.value("Tools/Last").toString(), "@x");
+    for (const auto& [k, v] : others)
+        EXPECT_EQ(back.value(k).toString(), v) << k.toStdString();
+    EXPECT_EQ(back.value("Software/QIRO/Lang/CurLang").toString(), "PolskiPL");
+    EXPECT_EQ(back.allKeys().size(), qsizetype(others.size() + set.size() + 2));
+    for (const auto& [name, value] : set)
+        EXPECT_EQ(store.read("Software\\QIRO\\ComPort1", name), value) << name;
 }
 
 TEST_F(PlatformDir, UnwritableStoreReportsTheFailure)

@@ -20,14 +20,14 @@ void Languages::Check_jazyk(MenuItem* sender)
     sender->checked = true;
     c_.Current_language = sender->name();
 
-    if (auto err = c_.env.store.write(kLangKey, "CurLang", c_.Current_language)) {
-        c_.env.dialogs.error(*err);
-        return;
-    }
+    const auto err = c_.env.store.write(kLangKey, "CurLang", c_.Current_language);
     for (int r : currentRows(c_.variant()))
         c_.Translation_table.copyToCurrent(r, col);
     c_.Translation_table.copyMessagesToCurrent(col);
     applyColumn(col);
+    // The window speaks the chosen language even where it could not be stored.
+    if (err)
+        c_.env.dialogs.error(*err);
 }
 
 void Languages::LangClick(Control* sender)

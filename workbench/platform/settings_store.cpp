@@ -6,18 +6,16 @@
 
 #include "platform/qt_platform.h"
 
+#ifndef Q_OS_WIN
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+
+#include "platform/ini_text.h"
+#endif
+
 namespace qiro {
 namespace {
-
-std::unique_ptr<QSettings> open()
-{
-#ifdef Q_OS_WIN
-    return std::make_unique<QSettings>("HKEY_LOCAL_MACHINE", QSettings::NativeFormat);
-#else
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "QIRO",
-                                       "QIRO");
-#endif
-}
 
 QString keyPath(std::string_view key, std::string_view name)
 {
@@ -26,6 +24,19 @@ QString keyPath(std::string_view key, std::string_view name)
     return k + '/' + qs(name);
 }
 
+std::string failedToSet(std::string_view name)
+{
+    return "Failed to set data for '" + std::string(name) + "'";
+}
+
+} // namespace
+
+#ifdef Q_OS_WIN
+namespace {
+std::unique_ptr<QSettings> open()
+{
+    return std::make_unique<QSettings>("HKEY_LOCAL_MACHINE", QSettings::NativeFormat);
+}
 } // namespace
 
 std::optional<std::string> QtSettingsStore::read(std::string_view key, std::string_view name)
@@ -39,21 +50,12 @@ std::optional<std::string> QtSettingsStore::read(std::string_view key, std::stri
     return v.toString().toStdString();
 }
 
-std::optional<std::string> QtSettingsStore::write(std::string_view key, std::string_view name,
-                                                  std::string_view value)
-{
-    return write(std::vector<Value>{{key, name, std::string(value)}});
-}
-
 std::optional<std::string> QtSettingsStore::write(const std::vector<Value>& values)
 {
     if (values.empty())
         return std::nullopt;
-    const std::string first(values.front().name);
     auto s = open();
-    // The file is rewritten and flushed to the disk only for a value it lacks:
-    // the program stores the same language at every start and the same port
-    // settings at every disconnect.
+    // Only values the registry lacks are written.
     std::vector<std::pair<QString, QString>> changed;
     for (const auto& v : values) {
         QString path = keyPath(v.key, v.name);
@@ -65,14 +67,88 @@ std::optional<std::string> QtSettingsStore::write(const std::vector<Value>& valu
     if (changed.empty())
         return std::nullopt;
     if (!s->isWritable())
-        return "Failed to set data for '" + first + "': " + s->fileName().toStdString() +
+        return failedToSet(values.front().name) + ": " + s->fileName().toStdString() +
                " is read-only";
     for (const auto& [path, value] : changed)
         s->setValue(path, value);
     s->sync();
     if (s->status() != QSettings::NoError)
-        return "Failed to set data for '" + first + "' in " + s->fileName().toStdString();
+        return failedToSet(values.front().name) + " in " + s->fileName().toStdString();
     return std::nullopt;
+}
+#else
+// The INI file is read and written here rather than through QSettings: after a
+// short write (a full disk, a file-size limit) QSettings' QSaveFile still renames
+// the cut file over the whole one and reports no error.
+namespace {
+
+constexpr std::size_t kLargestFile = 1 << 20;
+
+QString settingsFile()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, "QIRO", "QIRO").fileName();
+}
+
+} // namespace
+
+std::optional<std::string> QtSettingsStore::read(std::string_view key, std::string_view name)
+{
+    std::vector<std::uint8_t> bytes;
+    if (QtFiles().read(settingsFile().toStdString(), kLargestFile, bytes))
+        return std::nullopt;
+    const IniText ini({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    return ini.value(keyPath(key, name).toStdString());
+}
+
+std::optional<std::string> QtSettingsStore::write(const std::vector<Value>& values)
+{
+    if (values.empty())
+        return std::nullopt;
+    const QString file = settingsFile();
+    const auto failed = [&](const std::string& why) {
+        return failedToSet(values.front().name) + ": " + why;
+    };
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        return failed("cannot create the folder " +
+                      QDir::toNativeSeparators(QFileInfo(file).absolutePath()).toStdString());
+    // Other programs of the family share the file: read, change and write it
+    // under the lock they take too. Without the lock (no room for it, say) the
+    // write still goes ahead; it replaces the file whole or not at all.
+    QLockFile lock(file + ".lock");
+    lock.tryLock(5000);
+
+    QtFiles files;
+    std::vector<std::uint8_t> bytes;
+    if (QFileInfo::exists(file)) {
+        if (auto err = files.read(file.toStdString(), kLargestFile, bytes))
+            return failed(*err);
+        if (bytes.size() > kLargestFile) // read no further: the rest would be lost
+            return failed(QDir::toNativeSeparators(file).toStdString() + ": File too large");
+    }
+    IniText ini({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    // Only a value the file lacks rewrites it: the program stores the same
+    // language at every start and the same port settings at every disconnect.
+    bool changed = false;
+    for (const auto& v : values) {
+        const std::string path = keyPath(v.key, v.name).toStdString();
+        if (ini.value(path) != v.value) {
+            ini.set(path, v.value);
+            changed = true;
+        }
+    }
+    if (!changed)
+        return std::nullopt;
+    const std::string text = ini.text();
+    if (auto err = files.write(file.toStdString(), {text.begin(), text.end()}))
+        return failed(*err);
+    return std::nullopt;
+}
+#endif
+
+std::optional<std::string> QtSettingsStore::write(std::string_view key, std::string_view name,
+                                                  std::string_view value)
+{
+    return write(std::vector<Value>{{key, name, std::string(value)}});
 }
 
 } // namespace qiro
