@@ -89,45 +89,27 @@ QString settingsFile()
     return QSettings(QSettings::IniFormat, QSettings::UserScope, "QIRO", "QIRO").fileName();
 }
 
-} // namespace
-
-std::optional<std::string> QtSettingsStore::read(std::string_view key, std::string_view name)
+// The file's text, empty where there is none yet; nullopt and `error` where it
+// cannot be read whole.
+std::optional<IniText> load(const QString& file, std::string& error)
 {
-    std::vector<std::uint8_t> bytes;
-    if (QtFiles().read(settingsFile().toStdString(), kLargestFile, bytes))
-        return std::nullopt;
-    const IniText ini({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-    return ini.value(keyPath(key, name).toStdString());
-}
-
-std::optional<std::string> QtSettingsStore::write(const std::vector<Value>& values)
-{
-    if (values.empty())
-        return std::nullopt;
-    const QString file = settingsFile();
-    const auto failed = [&](const std::string& why) {
-        return failedToSet(values.front().name) + ": " + why;
-    };
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
-        return failed("cannot create the folder " +
-                      QDir::toNativeSeparators(QFileInfo(file).absolutePath()).toStdString());
-    // Other programs of the family share the file: read, change and write it
-    // under the lock they take too. Without the lock (no room for it, say) the
-    // write still goes ahead; it replaces the file whole or not at all.
-    QLockFile lock(file + ".lock");
-    lock.tryLock(5000);
-
-    QtFiles files;
     std::vector<std::uint8_t> bytes;
     if (QFileInfo::exists(file)) {
-        if (auto err = files.read(file.toStdString(), kLargestFile, bytes))
-            return failed(*err);
-        if (bytes.size() > kLargestFile) // read no further: the rest would be lost
-            return failed(QDir::toNativeSeparators(file).toStdString() + ": File too large");
+        if (auto err = QtFiles().read(file.toStdString(), kLargestFile, bytes)) {
+            error = *err;
+            return std::nullopt;
+        }
+        if (bytes.size() > kLargestFile) {
+            error = QDir::toNativeSeparators(file).toStdString() + ": File too large";
+            return std::nullopt;
+        }
     }
-    IniText ini({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-    // Only a value the file lacks rewrites it: the program stores the same
-    // language at every start and the same port settings at every disconnect.
+    return IniText({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
+
+// Sets the values the text lacks; false where it held them all.
+bool update(IniText& ini, const std::vector<SettingsStore::Value>& values)
+{
     bool changed = false;
     for (const auto& v : values) {
         const std::string path = keyPath(v.key, v.name).toStdString();
@@ -136,11 +118,52 @@ std::optional<std::string> QtSettingsStore::write(const std::vector<Value>& valu
             changed = true;
         }
     }
-    if (!changed)
+    return changed;
+}
+
+} // namespace
+
+std::optional<std::string> QtSettingsStore::read(std::string_view key, std::string_view name)
+{
+    std::string error;
+    const auto ini = load(settingsFile(), error);
+    return ini ? ini->value(keyPath(key, name).toStdString()) : std::nullopt;
+}
+
+std::optional<std::string> QtSettingsStore::write(const std::vector<Value>& values)
+{
+    if (values.empty())
         return std::nullopt;
-    const std::string text = ini.text();
-    if (auto err = files.write(file.toStdString(), {text.begin(), text.end()}))
-        return failed(*err);
+    const QString file = settingsFile();
+    std::string error;
+    const auto failed = [&] { return failedToSet(values.front().name) + ": " + error; };
+    // Only a value the file lacks rewrites it: the program stores the same
+    // language at every start and the same port settings at every disconnect.
+    auto ini = load(file, error);
+    if (!ini)
+        return failed();
+    if (!update(*ini, values))
+        return std::nullopt;
+
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        error = "cannot create the folder " + QDir::toNativeSeparators(folder).toStdString();
+        return failed();
+    }
+    // Other programs of the family share the file: read, change and write it
+    // under the lock they take too. Without the lock (no room for it, say) the
+    // write still goes ahead; it replaces the file whole or not at all.
+    QLockFile lock(file + ".lock");
+    lock.tryLock(5000);
+    ini = load(file, error);
+    if (!ini)
+        return failed();
+    update(*ini, values);
+    const std::string text = ini->text();
+    if (auto err = QtFiles().write(file.toStdString(), {text.begin(), text.end()})) {
+        error = *err;
+        return failed();
+    }
     return std::nullopt;
 }
 #endif
