@@ -5,10 +5,18 @@
 // the median time until the grid alone was painted. A redraw the grid does
 // not paint is an error.
 // zoomed:0 has the grid in its overview, zoomed:1 zoomed into 30 x 30 cells.
+//
+// The window's teardown after assistive technology read the grid: the window
+// shown on the grid page and painted, a client walks the grid's accessible
+// table row by row (rows:0 none, rows:257 every child, the axis labels among
+// them), then SIGTERM closes the window as the program's handler does and the
+// workbench is destroyed as when the program ends. Timed from the signal until
+// the workbench is gone. A grid not painted or not read is an error.
 
 #include <benchmark/benchmark.h>
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTabWidget>
@@ -16,11 +24,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <memory>
 #include <vector>
 
 #include "bench_support.h"
 #include "form/tqiro.h"
 #include "paint_watch.h"
+#include "platform/termination.h"
 #include "support/fakes.h"
 #include "support/test_access.h"
 #include "support/texts.h"
@@ -35,6 +46,7 @@ using bench::record;
 using bench::reportMs;
 using bench::settle;
 using bench::untilPainted;
+using bench::waitFor;
 
 // A map whose every point moves from one call to the next.
 void shapeMap(CorrectionMap &map, int i) {
@@ -106,6 +118,85 @@ BENCHMARK(BM_FullMapRedrawToPainted)
     ->Arg(1)
     ->ArgName("zoomed")
     ->Iterations(60)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The cells of the grid's accessible table read, row by row, as a screen reader
+// walks it; the number of cells (not axis labels) read, -1 when it could not.
+int readRows(QAbstractScrollArea *grid, int rows) {
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid);
+    if (!table || !table->tableInterface())
+        return -1;
+    const int perRow = table->tableInterface()->columnCount() + 1; // with the row labels
+    int cells = 0;
+    for (int i = 0; i < rows * perRow; ++i) {
+        QAccessibleInterface *child = table->child(i);
+        if (!child)
+            return -1;
+        benchmark::DoNotOptimize(child->text(QAccessible::Name));
+        if (child->tableCellInterface())
+            ++cells;
+    }
+    return cells;
+}
+
+void BM_TeardownAfterGridRead(benchmark::State &state) {
+    const int rows = int(state.range(0));
+    std::vector<double> ms;
+    for (auto _ : state) {
+        test::FakeEnv fake;
+        auto host = std::make_unique<ViewHost>(kVariant400, fake.env, test::shippedTexts());
+        TQIRO &q = host->model();
+        QiroWindow &window = host->window();
+        closeOnTerminate(&window);
+        q.FormCreate();
+        host->show();
+        auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("tab_control"));
+        auto *inner = window.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+        auto *grid = window.findChild<QAbstractScrollArea *>(QStringLiteral("MAPGrid"));
+        if (!tabs || !inner || !grid) {
+            state.SkipWithError("no grid page");
+            break;
+        }
+        PaintWatch watch(grid->viewport());
+        const auto &tabPages = q.w.tab_control.pages;
+        const int mapa =
+            int(std::find(tabPages.begin(), tabPages.end(), &q.w.TabSheet4) - tabPages.begin());
+        QElapsedTimer shown;
+        shown.start();
+        host->afterCoreEvent([&] { q.w.tab_control.activePage = mapa; });
+        inner->setCurrentIndex(1);
+        if (!untilPainted(watch, shown)) {
+            state.SkipWithError("the grid was not painted");
+            break;
+        }
+        settle(50);
+        // The first row holds the column labels, the first column the row labels.
+        if (readRows(grid, rows) != std::max(0, rows - 1) * (q.w.MAPGrid.colCount - 1)) {
+            state.SkipWithError("the grid's cells were not read");
+            break;
+        }
+
+        QElapsedTimer t;
+        t.start();
+        std::raise(SIGTERM);
+        if (!waitFor([&] { return !window.isVisible(); }, 10000)) {
+            state.SkipWithError("the window did not close");
+            break;
+        }
+        host.reset();
+        record(state, ms, t);
+        for (int s : {SIGTERM, SIGINT, SIGHUP})
+            std::signal(s, SIG_DFL);
+    }
+    reportMs(state, ms);
+}
+BENCHMARK(BM_TeardownAfterGridRead)
+    ->Arg(0)
+    ->Arg(25)
+    ->Arg(257)
+    ->ArgName("rows")
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -17,8 +19,17 @@
 #include <QtCharts/QChartView>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "form/map_grid.h"
+#include "platform/termination.h"
 #include "support/command_rig.h"
 #include "support/test_access.h"
 #include "ui/main_window.h"
@@ -68,7 +79,8 @@ class PaintLog : public QObject {
 // The window shown and active, on the Mapa tab's editor page given.
 struct MapTab : ::testing::Test {
     CommandRig rig;
-    QiroWindow view{*rig.q};
+    std::unique_ptr<QiroWindow> window = std::make_unique<QiroWindow>(*rig.q);
+    QiroWindow &view = *window;
     QTabWidget *inner = nullptr;
 
     MapTab() { rig.q->FormCreate(); }
@@ -306,6 +318,105 @@ TEST_F(GridView, AxisLabelsAreWholeAndReadable) {
     expectReadable(header(grid, Qt::Horizontal));
     expectReadable(header(grid, Qt::Vertical));
 }
+
+// ---- assistive technology ------------------------------------------------------------
+
+// Ends the process with a failure when the step it watches has not ended
+// within the limit: a hang would otherwise hold the test for hours.
+class HangCheck {
+  public:
+    HangCheck(std::chrono::seconds limit, const char *what)
+        : thread_([this, limit, what] {
+              std::unique_lock lock(m_);
+              if (!done_cv_.wait_for(lock, limit, [this] { return done_; })) {
+                  std::fprintf(stderr, "Failure: %s still running after %lld s\n", what,
+                               static_cast<long long>(limit.count()));
+                  std::fflush(stderr);
+                  std::_Exit(1);
+              }
+          }) {}
+    ~HangCheck() {
+        {
+            const std::lock_guard lock(m_);
+            done_ = true;
+        }
+        done_cv_.notify_one();
+        thread_.join();
+    }
+
+  private:
+    std::mutex m_;
+    std::condition_variable done_cv_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// The session asks the program to end: the signal handler the program installs
+// closes the window. The default handling comes back afterwards.
+struct TerminateSignal {
+    explicit TerminateSignal(QWidget *window) { closeOnTerminate(window); }
+    ~TerminateSignal() {
+        for (int s : {SIGTERM, SIGINT, SIGHUP})
+            std::signal(s, SIG_DFL);
+    }
+    void raise() { std::raise(SIGTERM); }
+};
+
+enum class CloseBy { Terminate, CloseBox };
+
+struct ReadGridThenClose : GridView, ::testing::WithParamInterface<CloseBy> {};
+
+// The rows a client reads before the window closes: the axis labels' row and
+// 99 rows of cells, 24,354 cells.
+constexpr int kRowsRead = 100;
+// Unread, the window closes and goes in well under a second; the limit only
+// catches a teardown that does not end.
+constexpr std::chrono::seconds kTeardownLimit{60};
+
+// A client walked the grid as a screen reader does, asking the table for each
+// child row by row and reading its name; closing the window and destroying
+// it, as the program does when it ends, then takes no longer than unread.
+// Closed as on SIGTERM and by the window's close box (its window-system
+// window's close request).
+TEST_P(ReadGridThenClose, TheWindowGoesAtOnce) {
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_TRUE(table && table->tableInterface());
+    const int perRow = grid->model()->columnCount() + 1;
+    ASSERT_EQ(table->childCount(), (grid->model()->rowCount() + 1) * perRow);
+    int cells = 0;
+    for (int i = 0; i < kRowsRead * perRow; ++i) {
+        QAccessibleInterface *child = table->child(i);
+        ASSERT_TRUE(child) << i;
+        child->text(QAccessible::Name);
+        if (QAccessibleTableCellInterface *cell = child->tableCellInterface()) {
+            ASSERT_EQ(cell->rowIndex(), i / perRow - 1) << i;
+            ASSERT_EQ(cell->columnIndex(), i % perRow - 1) << i;
+            ++cells;
+        }
+    }
+    ASSERT_EQ(cells, (kRowsRead - 1) * (perRow - 1));
+
+    TerminateSignal session(&view);
+    QElapsedTimer took;
+    took.start();
+    {
+        const HangCheck check(kTeardownLimit, "closing and destroying the window");
+        if (GetParam() == CloseBy::Terminate)
+            session.raise();
+        else
+            view.windowHandle()->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isVisible(); }));
+        grid = nullptr;
+        window.reset();
+    }
+    RecordProperty("teardown_ms", int(took.elapsed()));
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReadGridThenClose,
+                         ::testing::Values(CloseBy::Terminate, CloseBy::CloseBox),
+                         [](const auto &p) {
+                             return p.param == CloseBy::Terminate ? "Terminate" : "CloseBox";
+                         });
 
 // ---- the knot chart before any map ------------------------------------------------
 

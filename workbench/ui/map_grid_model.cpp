@@ -55,4 +55,9 @@ void MapGridModel::refresh() {
     }
 }
 
+void MapGridModel::dropPersistentIndexes() {
+    beginResetModel();
+    endResetModel();
+}
+
 } // namespace qiro

@@ -19,6 +19,8 @@ class MapGridModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     // Repaints what changed since the last call.
     void refresh();
+    // Lets go of every persistent index into the model in one step.
+    void dropPersistentIndexes();
 
   private:
     Grid &g_;

@@ -149,6 +149,14 @@ MapGridView::MapGridView(Grid &g, QWidget *parent) : QTableView(parent), g_(g) {
     sync();
 }
 
+// Each cell that assistive technology has read keeps a persistent index until
+// the view goes. QModelIndex's hash crowds the grid's indexes into few buckets,
+// where each one removed alone costs more the more are left: thousands take
+// minutes. The model lets go of them all at once first.
+MapGridView::~MapGridView() {
+    model_->dropPersistentIndexes();
+}
+
 bool MapGridView::zoomed() const {
     return mapgrid::zoomed(g_);
 }

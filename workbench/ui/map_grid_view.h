@@ -47,6 +47,7 @@ class MapGridView : public QTableView {
     Q_OBJECT
   public:
     explicit MapGridView(Grid &g, QWidget *parent = nullptr);
+    ~MapGridView() override;
     // Brings the view up to date with the grid's state: repaints the cells
     // that changed, and lays the view out again when the view fields moved.
     void sync();
