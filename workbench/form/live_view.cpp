@@ -82,6 +82,8 @@ void LiveView::design()
         w_.cylinderLeds[i]->caption = n;
         w_.cylinderLeds[i]->onColor = kLime;
     }
+    // The gas caption stands over the gas bars; without them it is hidden.
+    w_.Label4.visible = w_.gaz_slupek_1.present;
     w_.Cyl_0_show.checked = true;
     w_.GroupBox6.visible = d.largeBarsShown;
     w_.Panel5.caption.clear();
