@@ -28,6 +28,7 @@ void Languages::Check_jazyk(MenuItem* sender)
         c_.Translation_table.copyToCurrent(r, col);
     c_.Translation_table.copyMessagesToCurrent(col);
     applyColumn(col);
+    events_.languageChanged();
 }
 
 void Languages::LangClick(Control* sender)
