@@ -23,7 +23,9 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include "codec/live_frame.h"
 #include "form/calibration.h"
+#include "support/command_rig.h"
 #include "support/window_fixture.h"
 #include "ui/app.h"
 #include "ui/caption_box.h"
@@ -164,8 +166,8 @@ void expectWholeTextsOffered(QWidget* root, const std::string& where)
     }
 }
 
-// A reading shows its unit all over its range, unless a caption beside it
-// carries the unit for it.
+// A reading shows its unit all over its range and at the furthest values its
+// source can give, unless a caption beside it carries the unit for it.
 void expectReadingsWithUnits(QWidget* root, const std::string& where)
 {
     for (auto* i : root->findChildren<InstrumentWidget*>()) {
@@ -179,7 +181,11 @@ void expectReadingsWithUnits(QWidget* root, const std::string& where)
         if (captioned)
             continue;
         const double kept = s.value;
-        for (double v : {s.valueFrom, s.valueTo}) {
+        std::vector<double> ends{s.valueFrom, s.valueTo};
+        for (const auto &v : {s.lowest, s.highest})
+            if (v)
+                ends.push_back(*v);
+        for (double v : ends) {
             s.value = v;
             EXPECT_TRUE(i->shownReading().trimmed().endsWith(unit))
                 << where << ": " << i->objectName().toStdString() << " shows "
@@ -306,6 +312,44 @@ TEST_P(WindowFits, ErrorBannerMovesNothing)
     h.view->sync();
     QApplication::processEvents();
     EXPECT_EQ(QRect(tabs->mapTo(h.view.get(), QPoint(0, 0)), tabs->size()), before);
+}
+
+// A failed temperature sensor may send 0x80: each thermometer reads -128 with
+// its unit, whatever the language chosen from the menu.
+TEST_P(WindowFits, AFailedTemperatureSensorsReadingKeepsItsUnit) {
+    const Variant &v = *GetParam();
+    setUpApplication();
+    CommandRig h(v);
+    h.q->FormCreate();
+    QiroWindow view(*h.q);
+    view.sync();
+    view.show();
+    QApplication::processEvents();
+    h.connect(v.generations ? settingsBlock(5, 9, 11) : settingsBlock(3, 7, 7));
+    Bytes frame = liveFrame();
+    frame[live::kReducerTemp] = frame[live::kGasTemp] = 0x80;
+    for (int i = 0; i < 20 && h.lastFrame().at(1) != 0x55; ++i)
+        h.tick();
+    ASSERT_EQ(h.lastFrame().at(1), 0x55);
+    h.fake.port.deliver(scrambled(frame));
+    h.tick();
+    for (auto *lang : h.w().JazykMenu.items) {
+        if (!lang->present)
+            continue;
+        SCOPED_TRACE(lang->name());
+        auto *item = view.findChild<QAction *>(QString::fromStdString(lang->name()));
+        ASSERT_TRUE(item);
+        item->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(view.size(), QSize(v.width, v.height));
+        for (const char *name : {"TempWoda", "TempGaz"}) {
+            auto *t = view.findChild<InstrumentWidget *>(QString::fromLatin1(name));
+            ASSERT_TRUE(t && t->isVisible()) << name;
+            const QString shown = t->shownReading().trimmed();
+            EXPECT_TRUE(shown.startsWith("-128") && shown.endsWith(QString::fromUtf8("°C")))
+                << name << " shows " << shown.toStdString() << " " << t->width() << " wide";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, WindowFits,

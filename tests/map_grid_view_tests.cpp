@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <QtCharts/QChartView>
 
 #include <algorithm>
@@ -417,6 +418,73 @@ INSTANTIATE_TEST_SUITE_P(, ReadGridThenClose,
                          [](const auto &p) {
                              return p.param == CloseBy::Terminate ? "Terminate" : "CloseBox";
                          });
+
+// At each build's designed size the overview keeps its 1 px rows; where the
+// view is shorter than the 256 rows, its scroll bar shows and reaches the
+// lowest of them.
+TEST(GridOverview, EveryRowCanBeReachedAtTheDesignedSize) {
+    struct Case {
+        const Variant *variant;
+        bool scrolls;
+    };
+    for (const Case &c :
+         {Case{&kVariant301, true}, Case{&kVariant303, true}, Case{&kVariant400, false}}) {
+        SCOPED_TRACE(c.variant->program);
+        CommandRig rig(*c.variant);
+        QiroWindow view(*rig.q);
+        rig.q->FormCreate();
+        Bytes block = mapBlock();
+        block[65 + 5] = 0;  // point 5 in the lowest row
+        block[65 + 6] = 16; // point 6 in the lowest row the old overview lost
+        rig.connect(block);
+        view.sync();
+        view.show();
+        QApplication::setActiveWindow(&view);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        ASSERT_EQ(view.size(), QSize(c.variant->width, c.variant->height));
+        auto *tabs = view.findChild<QTabWidget *>(QStringLiteral("tab_control"));
+        auto *inner = view.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+        ASSERT_TRUE(tabs && inner);
+        const auto &pages = rig.w().tab_control.pages;
+        clickTab(tabs,
+                 int(std::find(pages.begin(), pages.end(), &rig.w().TabSheet4) - pages.begin()));
+        clickTab(inner, 1);
+        auto *grid = view.findChild<MapGridView *>(QStringLiteral("MAPGrid"));
+        ASSERT_TRUE(grid);
+        QWidget *port = grid->viewport();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return port->width() > 300; }));
+        QApplication::processEvents();
+        const auto cell = [&](int col, int row) {
+            return grid->visualRect(grid->model()->index(row - 1, col - 1));
+        };
+
+        ASSERT_EQ(grid->verticalScrollBar()->isVisible(), c.scrolls);
+        EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+        for (int r = 0; r < mapgrid::kValueRows; ++r) {
+            const int h = grid->rowHeight(r);
+            ASSERT_TRUE(c.scrolls ? h == 1 : h >= 1) << "row " << r + 1 << " " << h << " px";
+        }
+        EXPECT_TRUE(port->rect().contains(cell(1, 1)));
+        EXPECT_LT(cell(246, 1).right(), port->width());
+
+        // The wheel turned down over it, the lowest rows come into view with
+        // their points.
+        const QPointF middle = port->rect().center();
+        QWheelEvent wheel(middle, port->mapToGlobal(middle), {}, {0, -120 * 10}, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(port, &wheel);
+        QApplication::processEvents();
+        const QImage shot = port->grab().toImage();
+        for (int point : {5, 6}) {
+            const QRect r = cell(point, mapgrid::rowOf(block[std::size_t(65 + point)]));
+            ASSERT_TRUE(port->rect().contains(r)) << "point " << point;
+            const qreal dpr = shot.devicePixelRatio();
+            EXPECT_EQ(shot.pixel(int(r.center().x() * dpr), int(r.center().y() * dpr)), kBlueRgb)
+                << "point " << point;
+        }
+        EXPECT_TRUE(port->rect().contains(cell(246, mapgrid::kValueRows)));
+    }
+}
 
 // ---- the knot chart before any map ------------------------------------------------
 

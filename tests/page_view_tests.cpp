@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "codec/live_frame.h"
 #include "codec/settings_block.h"
 #include "support/command_rig.h"
 #include "ui/main_window.h"
@@ -27,8 +28,9 @@ Bytes lockedMapBlock()
 }
 
 struct ShownView : CommandRig {
-    explicit ShownView(const Bytes& block = settingsBlock(5, 9, 11)) : view(*q)
-    {
+    explicit ShownView(const Bytes &block = settingsBlock(5, 9, 11),
+                       const Variant &variant = kVariant400)
+        : CommandRig(variant), view(*q) {
         q->FormCreate();
         connect(block);
         view.show();
@@ -59,6 +61,16 @@ struct ShownView : CommandRig {
         view.sync();
     }
     std::vector<std::string>& asked() { return fake.dialogs.asked; }
+    // The next poll answered with the frame, and the view brought up to date.
+    void answerPoll(const Bytes &frame) {
+        for (int i = 0; i < 20 && lastFrame().at(1) != 0x55; ++i)
+            tick();
+        ASSERT_EQ(lastFrame().at(1), 0x55);
+        fake.port.deliver(scrambled(frame));
+        tick();
+        view.syncChanged();
+        QApplication::processEvents();
+    }
     QiroWindow view;
 };
 
@@ -127,6 +139,41 @@ TEST(PageView, AHiddenTabsPageGivesWayToTheNextShownOne)
     EXPECT_EQ(v.shownPage()->objectName(), "TabSheet12");
     EXPECT_EQ(w.tab_control.pages[w.tab_control.activePage], &w.TabSheet12);
     EXPECT_TRUE(v.asked().empty());
+}
+
+// The gas caption stands over the gas bars: the oldest build, which has none,
+// shows only the petrol caption over its bars, however often the view follows
+// the live frames.
+TEST(PageView, TheGasCaptionStandsOnlyOverGasBars) {
+    struct Case {
+        const Variant *variant;
+        Bytes block;
+        TabSheet Window::*page;
+        bool gasShown;
+    };
+    for (const Case &c : {Case{&kVariant105, settingsBlock(3, 7, 7), &Window::TabSheet8, false},
+                          Case{&kVariant301, settingsBlock(5, 9, 11), &Window::TabSheet8, true},
+                          Case{&kVariant400, settingsBlock(5, 9, 11), &Window::TabSheet1, true}}) {
+        SCOPED_TRACE(c.variant->program);
+        ShownView v(c.block, *c.variant);
+        v.clickTab(v.w().*c.page);
+        Bytes frame = liveFrame();
+        frame[live::kPetrolTime1 + 1] = 0x10; // cylinder 1's petrol time, high byte
+        frame[live::kGasTime + 1] = 0x10;
+        v.answerPoll(frame);
+        v.answerPoll(frame);
+        auto *petrol = v.view.findChild<QWidget *>(QStringLiteral("Label3"));
+        auto *gas = v.view.findChild<QWidget *>(QStringLiteral("Label4"));
+        ASSERT_TRUE(petrol && gas);
+        EXPECT_TRUE(petrol->isVisible());
+        EXPECT_EQ(gas->isVisible(), c.gasShown);
+        // Shown, it stands in the caption row beside the petrol caption.
+        if (gas->isVisible()) {
+            EXPECT_EQ(gas->parentWidget(), petrol->parentWidget());
+            EXPECT_NEAR(gas->geometry().center().y(), petrol->geometry().center().y(), 2);
+            EXPECT_GT(gas->x(), petrol->geometry().right());
+        }
+    }
 }
 
 } // namespace

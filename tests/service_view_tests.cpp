@@ -100,5 +100,73 @@ TEST(ServiceViewTest, FileMenuSaveAsksForTheName) {
     EXPECT_EQ(v.fake.files.files.count("menu.qir"), 1u);
 }
 
+// The reply to 'N' carrying a service block: 52 d 2 h of gas, 5 h of petrol,
+// the reminder set 100 h of gas ahead.
+Bytes serviceReply() {
+    constexpr std::uint32_t gas = 2 * (52 * 86400 + 2 * 3600);
+    constexpr std::uint32_t petrol = 2 * 5 * 3600;
+    constexpr std::uint32_t due = gas + 2 * 100 * 3600;
+    Bytes block(65, 0);
+    const auto put = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            block[at + i] = std::uint8_t(v >> (8 * i));
+    };
+    put(0, petrol);
+    put(4, gas);
+    put(16, due);
+    block[64] = 0x01;
+    const std::size_t n = block.size() + 5;
+    Bytes r{0xAA, std::uint8_t(n >> 8), std::uint8_t(n), 'N'};
+    r.insert(r.end(), block.begin(), block.end());
+    r.push_back(0);
+    return r;
+}
+
+// The page in view keeps up with the language menu: the running times and the
+// reminder are written again in the new language from the block last read,
+// and nothing is asked of the controller for it.
+TEST(ServiceViewTest, RunningTimesFollowTheLanguageMenu) {
+    ServiceView v;
+    const auto choose = [&](const char *language) {
+        auto *item = v.view.findChild<QAction *>(QString::fromLatin1(language));
+        ASSERT_TRUE(item) << language;
+        item->trigger();
+        QCoreApplication::processEvents();
+    };
+    choose("Thai");
+    v.showServicePage();
+    ASSERT_EQ(v.queued(), (std::vector<Bytes>{{'N', 0}}));
+    for (int i = 0; i < 20 && v.lastFrame().at(1) != 'N'; ++i)
+        v.tick();
+    ASSERT_EQ(v.lastFrame().at(1), 'N');
+    v.fake.port.deliver(scrambled(serviceReply()));
+    v.tick();
+    v.view.syncChanged();
+    ASSERT_TRUE(v.queued().empty());
+    const std::size_t written = v.fake.port.writes.size();
+
+    const auto &core = concerns(v.q).core;
+    const auto time = [&](int d, int h) {
+        return std::to_string(d) + ' ' + core.text(134) + ' ' + std::to_string(h) + ' ' +
+               core.text(131) + " 0 " + core.text(132) + " 0 " + core.text(133);
+    };
+    const auto shown = [&](const Control &c) {
+        return v.widget<QLineEdit>(c)->text().simplified().toStdString();
+    };
+    auto &w = v.w();
+    for (const char *language : {"Thai", "Greek", "NiemieckiDE"}) {
+        SCOPED_TRACE(language);
+        if (std::string_view(language) != "Thai")
+            choose(language);
+        ASSERT_TRUE(w.TabSheet10.tabVisible);
+        EXPECT_EQ(shown(w.Czas_gazu_Edit), time(52, 2));
+        EXPECT_EQ(shown(w.Czas_benzyny_Edit), time(0, 5));
+        EXPECT_EQ(shown(w.Do_Przeglad_Edit), time(4, 4));
+        EXPECT_TRUE(shown(w.km_gaz_Edit).ends_with("[" + core.text(130) + "]"));
+        EXPECT_TRUE(v.queued().empty());
+        EXPECT_EQ(v.fake.port.writes.size(), written);
+    }
+}
+
 } // namespace
 } // namespace qiro::test

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -195,6 +196,9 @@ struct Instrument : Control {
     InstrumentStyle style = InstrumentStyle::Meter;
     double value = 0;
     double valueFrom = 0, valueTo = 100;
+    // Values the source can give beyond the scale (a signed byte reads down to
+    // -128); the reading is sized for them too.
+    std::optional<double> lowest, highest;
     std::string name1, name2, valueUnit;
     std::string text; // read-out text where the gauge shows one
     int decimals = -1; // fixed decimals of the shown value; -1: shortest form

@@ -25,6 +25,7 @@ void Languages::Check_jazyk(MenuItem* sender)
         c_.Translation_table.copyToCurrent(r, col);
     c_.Translation_table.copyMessagesToCurrent(col);
     applyColumn(col);
+    events_.languageChanged();
     // The window speaks the chosen language even where it could not be stored.
     if (err)
         c_.env.dialogs.error(*err);

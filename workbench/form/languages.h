@@ -28,11 +28,19 @@ std::vector<RowLabel> labelRows(const Variant& v);
 // Rows copied into column 0 on every switch, in the build's own numbering.
 std::vector<int> currentRows(const Variant& v);
 
+// What a switch of language asks of the other concerns.
+class LanguageEvents {
+public:
+    virtual ~LanguageEvents() = default;
+    // Texts built from the window's language outside the table's rows.
+    virtual void languageChanged() = 0;
+};
+
 class Languages {
 public:
     // The handlers of this concern's controls, for the view to dispatch to.
     void exposeHandlers(Handlers& h);
-    explicit Languages(Core& c) : c_(c) {}
+    Languages(Core& c, LanguageEvents& events) : c_(c), events_(events) {}
 
     void Check_jazyk(MenuItem* sender);
     void LangClick(Control* sender);
@@ -42,6 +50,7 @@ public:
 private:
     void apply(const RowLabel& l, const std::string& text);
     Core& c_;
+    LanguageEvents& events_;
 };
 
 } // namespace qiro

@@ -1,5 +1,7 @@
 #include "form/live_view.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "codec/command_codec.h"
@@ -60,6 +62,11 @@ void LiveView::design()
     look(w_.BATERY_vpp, 0, 20, 2, "V");
     look(w_.TempWoda, 0, 120, 1, "°C", "Red", kRed);
     look(w_.TempGaz, 0, 120, 1, "°C", "Gaz", kRed);
+    // Temperatures come as signed bytes; a failed sensor may send 0x80.
+    for (auto* t : {&w_.TempWoda, &w_.TempGaz}) {
+        t->lowest = std::numeric_limits<std::int8_t>::min();
+        t->highest = std::numeric_limits<std::int8_t>::max();
+    }
     look(w_.Slala_P_MAP, 0, 240, 1, "", "MAP [kPa]");
     look(w_.P_MAP_edit, 0, 240, 1, "[kPa]", "MAP");
     look(w_.Skala_P1_MAP, 0, 3, 2, "", "P1 [bar]");
@@ -82,6 +89,8 @@ void LiveView::design()
         w_.cylinderLeds[i]->caption = n;
         w_.cylinderLeds[i]->onColor = kLime;
     }
+    // The gas caption stands over the gas bars; without them it is hidden.
+    w_.Label4.visible = w_.gaz_slupek_1.present;
     w_.Cyl_0_show.checked = true;
     w_.GroupBox6.visible = d.largeBarsShown;
     w_.Panel5.caption.clear();

@@ -101,17 +101,10 @@ void Service::Odczyt_serwis(const Bytes &bytes) {
     const std::uint32_t g = b.gasTime / 2;
     w_.gaz_na_benzyna.value = g != 0 ? double(g) / (double(g) + double(p)) * 100 : 0;
 
-    const auto words = timeWords();
-    const std::string km = c_.text(kRowKm);
-    w_.Czas_benzyny_Edit.text = centred(runningTimeText(p, words), kTimeWidth);
-    w_.km_benzyna_Edit.text = centred(kmText(std::to_string(kmOf(p, factor())), km), kKmWidth);
-    w_.Czas_gazu_Edit.text = centred(runningTimeText(g, words), kTimeWidth);
-    w_.km_gaz_Edit.text = centred(kmText(groupedKm(kmOf(g, factor())), km), kKmWidth);
-
     kept.duePoint = duePointAhead(w_.za_godz.value, b.gasTime);
     kept.storedDuePoint = b.duePoint / 2 * 2;
     kept.reminder = b.reminder;
-    showReminder(g, b.duePoint / 2);
+    showTimes();
 
     showDate(w_.Data_Pierwsza_Pick, w_.Data_Pierwsza_time, b.firstAdaptation);
     showDate(w_.Data_Ostatnia_Pick, w_.Data_Ostatnia_time, b.lastAdaptation);
@@ -122,6 +115,24 @@ void Service::Odczyt_serwis(const Bytes &bytes) {
     kept.lastConnection = readDateTime(b.lastConnection);
     if (connecting)
         placeConnectWrite(b);
+}
+
+void Service::languageChanged() {
+    if (Kept_service_fields)
+        showTimes();
+}
+
+void Service::showTimes() {
+    const auto &kept = *Kept_service_fields;
+    const std::uint32_t p = le32(kept.petrolTime) / 2;
+    const std::uint32_t g = le32(kept.gasTime) / 2;
+    const auto words = timeWords();
+    const std::string km = c_.text(kRowKm);
+    w_.Czas_benzyny_Edit.text = centred(runningTimeText(p, words), kTimeWidth);
+    w_.km_benzyna_Edit.text = centred(kmText(std::to_string(kmOf(p, factor())), km), kKmWidth);
+    w_.Czas_gazu_Edit.text = centred(runningTimeText(g, words), kTimeWidth);
+    w_.km_gaz_Edit.text = centred(kmText(groupedKm(kmOf(g, factor())), km), kKmWidth);
+    showReminder(g, kept.storedDuePoint / 2);
 }
 
 void Service::showReminder(std::uint32_t g, std::uint32_t d) {

@@ -34,6 +34,8 @@ class Service {
     // service-block write with those dates.
     void stampAdaptationDates();
     void exposeHandlers(Handlers &h);
+    // The texts of the last decoded block again, in the window's language.
+    void languageChanged();
 
     // Dodaj_rozkaz's completion of a command whose first byte is 'M'.
     Bytes completeServiceWrite(const Bytes &raw);
@@ -48,6 +50,8 @@ class Service {
     void design();
     service::TimeWords timeWords() const;
     int factor() const;
+    // The running times and the reminder from the kept fields.
+    void showTimes();
     std::string groupedKm(std::int64_t km) const;
     void showReminder(std::uint32_t gasSeconds, std::uint32_t dueSeconds);
     void showDate(DateTimePicker &pick, Edit &time, std::uint32_t stored);

@@ -14,7 +14,8 @@ class TQIRO::Events final : public LinkEvents,
                             public LiveViewEvents,
                             public StartupEvents,
                             public AdaptationPeers,
-                            public CommandPeers {
+                            public CommandPeers,
+                            public LanguageEvents {
 public:
     explicit Events(Concerns& q) : q_(q) {}
 
@@ -58,6 +59,9 @@ public:
     void feedOscilloscope() override { q_.oscilloscope.feed(); }
     void feedCurves(const live::Frame& f) override { q_.curves.feed(f); }
     void recordAdaptationSamples(const live::Frame& f) override { q_.adaptation.record(f); }
+
+    // From the languages
+    void languageChanged() override { q_.service.languageChanged(); }
 
     // From start-up
     void initKnotEditor() override { q_.mapEditors.initialState(); }
@@ -160,9 +164,9 @@ private:
 
 TQIRO::Concerns::Concerns(const Variant& v, Env& env, const SourceTable& texts,
                           LinkEvents* linkEvents, LaunchEnv* launch)
-    : events(std::make_unique<Events>(*this)), core(v, env, texts), w(core.w), languages(core),
-      link(core, linkEvents ? *linkEvents : *events), linkWindow(core, *events),
-      startup(core, languages, link, *events),
+    : events(std::make_unique<Events>(*this)), core(v, env, texts), w(core.w),
+      languages(core, *events), link(core, linkEvents ? *linkEvents : *events),
+      linkWindow(core, *events), startup(core, languages, link, *events),
       settingsView(core, *events), liveView(core, *events), commands(core, link, *events),
       calibration(core, commands), curves(core), mapLink(link, curves), mapEditors(core, mapLink),
       launcher(core, v.calculator ? launch : nullptr), oscilloscope(core),

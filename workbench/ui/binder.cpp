@@ -31,15 +31,14 @@ QString plainCaption(const std::string &s) {
 }
 
 // The colour in every colour group: the style's own colours where the state
-// names the button face, so a disabled widget keeps the style's disabled look
-// however often this runs. The widget fills its ground unless the colour is
-// the style's own, whatever else set the colour before.
-void setColor(QWidget *w, QPalette::ColorRole role, Rgb c, bool isButtonFace) {
+// names the style's colour, so a disabled widget keeps the style's disabled
+// look however often this runs, whether or not it is disabled then.
+void setGroupColors(QWidget *w, QPalette::ColorRole role, Rgb c, bool isStyles) {
     QPalette p = w->palette();
     const QPalette style;
     bool changed = false;
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        const QColor want = isButtonFace ? style.color(group, role) : toQColor(c);
+        const QColor want = isStyles ? style.color(group, role) : toQColor(c);
         if (p.color(group, role) != want) {
             p.setColor(group, role, want);
             changed = true;
@@ -47,6 +46,12 @@ void setColor(QWidget *w, QPalette::ColorRole role, Rgb c, bool isButtonFace) {
     }
     if (changed)
         w->setPalette(p);
+}
+
+// As above; the widget fills its ground unless the colour is the style's own,
+// whatever else set the colour before.
+void setColor(QWidget *w, QPalette::ColorRole role, Rgb c, bool isButtonFace) {
+    setGroupColors(w, role, c, isButtonFace);
     if (w->autoFillBackground() == isButtonFace)
         w->setAutoFillBackground(!isButtonFace);
 }
@@ -111,13 +116,7 @@ void Binder::bind(Control &c, QWidget *w) {
                 if (auto *b = l->buddy())
                     b->setAccessibleName(text.simplified());
             }
-            QPalette p = l->palette();
-            QColor want = s.fontColor == kWindowText ? QPalette().color(QPalette::WindowText)
-                                                     : toQColor(s.fontColor);
-            if (p.color(QPalette::WindowText) != want) {
-                p.setColor(QPalette::WindowText, want);
-                l->setPalette(p);
-            }
+            setGroupColors(l, QPalette::WindowText, s.fontColor, s.fontColor == kWindowText);
             common(c, w);
         });
         break;

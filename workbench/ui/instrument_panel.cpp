@@ -50,10 +50,7 @@ QWidget *cylinderBars(WidgetFactory &f, QWidget *parent) {
     auto *captions = new QHBoxLayout;
     captions->addWidget(petrolLabel);
     captions->addStretch();
-    if (w.gaz_slupek_1.present)
-        captions->addWidget(gasLabel);
-    else
-        gasLabel->hide();
+    captions->addWidget(gasLabel);
     g->addLayout(captions, 0, 0, 1, 16);
     // The window of the newest build shows each bar's value only; the others
     // show the gas bar's correction text too.

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace qiro {
@@ -256,8 +257,10 @@ QSize InstrumentWidget::minimumSizeHint() const {
     if (s_.style != Style::VerticalBar && s_.style != Style::Thermometer)
         return QWidget::minimumSizeHint();
     const QFontMetrics m(nameFont());
-    const int widest = std::max(m.horizontalAdvance(readingAt(s_.valueFrom)),
-                                m.horizontalAdvance(readingAt(s_.valueTo)));
+    int widest = 0;
+    for (auto v : {std::optional(s_.valueFrom), std::optional(s_.valueTo), s_.lowest, s_.highest})
+        if (v)
+            widest = std::max(widest, m.horizontalAdvance(readingAt(*v)));
     return {widest + 2, 0};
 }
 

@@ -34,7 +34,8 @@ class InstrumentWidget : public QWidget {
     QString shownNames() const;
     // The reading as drawn.
     QString shownReading() const;
-    // A bar is wide enough for its names and for its reading at either end of its range.
+    // A bar is wide enough for its names and for its reading at either end of its
+    // range and at the furthest values its source can give.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     // Bars that show their value only keep their names for assistive technology.

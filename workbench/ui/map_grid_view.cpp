@@ -164,12 +164,16 @@ bool MapGridView::zoomed() const {
 void MapGridView::layOut() {
     const bool z = zoomed();
     setShowGrid(z);
-    // The overview fits the view: nothing to scroll.
-    const auto bars = z ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
-    if (horizontalScrollBarPolicy() != bars) {
-        setHorizontalScrollBarPolicy(bars);
-        setVerticalScrollBarPolicy(bars);
-    }
+    // The overview shares the view out among the cells, at least 1 px each:
+    // the columns fit its width; rows that need more than its height scroll.
+    const auto across = z ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    if (horizontalScrollBarPolicy() != across)
+        setHorizontalScrollBarPolicy(across);
+    const auto down = z                                           ? Qt::ScrollBarAsNeeded
+                      : viewport()->height() < model_->rowCount() ? Qt::ScrollBarAlwaysOn
+                                                                  : Qt::ScrollBarAlwaysOff;
+    if (verticalScrollBarPolicy() != down)
+        setVerticalScrollBarPolicy(down);
     shareOut(horizontalHeader(), viewport()->width(), z ? g_.colWidth : 0);
     shareOut(verticalHeader(), viewport()->height(), z ? g_.rowHeight : 0);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The map grid MAPGrid as a table view that paints the cells itself. In the
 // overview the cells share out the view's pixels, so the whole map shows at
-// once: white, the drag selection aqua, each coloured cell over it, no grid
-// lines. Zoomed, the cells on screen are painted with grid lines. The axis
-// labels are drawn whole, as many as fit side by side.
+// once where the view holds a pixel for each (else it scrolls): white, the
+// drag selection aqua, each coloured cell over it, no grid lines. Zoomed, the
+// cells on screen are painted with grid lines. The axis labels are drawn
+// whole, as many as fit side by side.
 
 #include <QHeaderView>
 #include <QTableView>
