@@ -80,6 +80,29 @@ inline constexpr std::string_view NameZoomOut = "msg.name_zoom_out";
 inline constexpr std::string_view NameClearSelection = "msg.name_clear_selection";
 inline constexpr std::string_view NameIncrease = "msg.name_increase";
 inline constexpr std::string_view NameDecrease = "msg.name_decrease";
+// Names and descriptions of controls that show no words of their own; "%1"
+// stands for a number.
+inline constexpr std::string_view NameCylinder = "msg.name_cylinder";
+inline constexpr std::string_view NameGasInjector = "msg.name_gas_injector";
+inline constexpr std::string_view NameReserve = "msg.name_reserve";
+inline constexpr std::string_view NameLevel = "msg.name_level";
+inline constexpr std::string_view NameEngineParameters = "msg.name_engine_parameters";
+inline constexpr std::string_view DescribeClearErrors = "msg.describe_clear_errors";
+inline constexpr std::string_view NameMapChart = "msg.name_map_chart";
+inline constexpr std::string_view NameKnotChart = "msg.name_knot_chart";
+inline constexpr std::string_view NameMapTable = "msg.name_map_table";
+inline constexpr std::string_view NameSelectionArea = "msg.name_selection_area";
+inline constexpr std::string_view NameSelectionSteps = "msg.name_selection_steps";
+inline constexpr std::string_view NameKnotEditor = "msg.name_knot_editor";
+inline constexpr std::string_view NameTime = "msg.name_time";
+inline constexpr std::string_view NameDistance = "msg.name_distance";
+inline constexpr std::string_view NameTimeOfDay = "msg.name_time_of_day";
+inline constexpr std::string_view NameGasShare = "msg.name_gas_share";
+inline constexpr std::string_view NameHelp = "msg.name_help";
+inline constexpr std::string_view NameCalibrationInfo = "msg.name_calibration_info";
+inline constexpr std::string_view NameInstruments = "msg.name_instruments";
+inline constexpr std::string_view NamePages = "msg.name_pages";
+inline constexpr std::string_view NameStatusBar = "msg.name_status_bar";
 } // namespace own
 
 } // namespace qiro

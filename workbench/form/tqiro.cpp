@@ -232,6 +232,8 @@ TQIRO::FocusRequest TQIRO::focusRequest() const
 
 int TQIRO::calibrationTarget() const { return concerns_->calibration.adjusting(); }
 
+const TranslationTable& TQIRO::texts() const { return concerns_->core.Translation_table; }
+
 TQIRO::MapSnapshot TQIRO::mapSnapshot() const
 {
     const auto& q = *concerns_;

@@ -68,6 +68,8 @@ class TQIRO {
         const TranslationTable& texts;
     };
     MapSnapshot mapSnapshot() const;
+    // The texts of the window's language, read only.
+    const TranslationTable& texts() const;
 
   private:
     TQIRO(const Variant& v, Env& env, const SourceTable& texts, LinkEvents* linkEvents,

@@ -204,21 +204,59 @@ bool tipFullText(QWidget *w, QEvent *e, const QString &full, const QString &show
     return true;
 }
 
-void nameInLanguage(Binder &b, QWidget *w, const TranslationTable &texts, std::string_view key,
-                    std::string_view english) {
-    // Runs at every sync while the page is in view: the text is converted
-    // only when the language changed it.
+namespace {
+
+enum class Said { Name, Description };
+
+// Runs at every sync while the widget's page is in view: the text is converted
+// only when it changed.
+void follow(Binder &b, QWidget *w, Said said, std::function<std::string()> text) {
     b.add(
-        [w, &texts, key, english, text = std::string(), name = QString()]() mutable {
-            std::string now = texts.message(key, english);
-            if (now != text || name.isNull()) {
-                text = std::move(now);
-                name = qs(text);
+        [w, said, text = std::move(text), seen = std::string(), shown = QString(),
+         first = true]() mutable {
+            std::string now = text();
+            if (first || now != seen) {
+                first = false;
+                seen = std::move(now);
+                shown = qs(seen).simplified();
             }
-            if (w->accessibleName() != name)
-                w->setAccessibleName(name);
+            if (said == Said::Name) {
+                if (w->accessibleName() != shown)
+                    w->setAccessibleName(shown);
+            } else if (w->accessibleDescription() != shown) {
+                w->setAccessibleDescription(shown);
+            }
         },
         w);
+}
+
+std::string numbered(std::string text, int number) {
+    if (const auto at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(number));
+    return text;
+}
+
+} // namespace
+
+void nameInLanguage(Binder &b, QWidget *w, const TranslationTable &texts, std::string_view key,
+                    std::string_view english) {
+    follow(b, w, Said::Name, [&texts, key, english] { return texts.message(key, english); });
+}
+
+void nameInLanguage(Binder &b, QWidget *w, const TranslationTable &texts, std::string_view key,
+                    std::string_view english, int number) {
+    follow(b, w, Said::Name, [&texts, key, english, number] {
+        return numbered(texts.message(key, english), number);
+    });
+}
+
+void describeInLanguage(Binder &b, QWidget *w, const TranslationTable &texts, std::string_view key,
+                        std::string_view english) {
+    follow(b, w, Said::Description, [&texts, key, english] { return texts.message(key, english); });
+}
+
+void nameFollowing(Binder &b, QWidget *w, std::function<std::string()> name) {
+    follow(b, w, Said::Name, std::move(name));
 }
 
 void installInstrumentAccessibility() {

@@ -2,6 +2,8 @@
 // Screen readers read our own instruments through these interfaces.
 
 #include <QString>
+#include <functional>
+#include <string>
 #include <string_view>
 
 class QEvent;
@@ -24,4 +26,14 @@ bool tipFullText(QWidget *w, QEvent *e, const QString &full, const QString &show
 // the window's language at every sync; english where the table lacks the text.
 void nameInLanguage(Binder &b, QWidget *w, const TranslationTable &texts, std::string_view key,
                     std::string_view english);
+// The same with number in place of the text's "%1".
+void nameInLanguage(Binder &b, QWidget *w, const TranslationTable &texts, std::string_view key,
+                    std::string_view english, int number);
+// Describes what a widget does by one of the workbench's own texts, as above.
+void describeInLanguage(Binder &b, QWidget *w, const TranslationTable &texts, std::string_view key,
+                        std::string_view english);
+
+// Names a widget at every sync by the text name() gives, its white space
+// simplified: for a name made of captions that follow the language.
+void nameFollowing(Binder &b, QWidget *w, std::function<std::string()> name);
 } // namespace qiro

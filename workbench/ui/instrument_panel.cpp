@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "codec/translation_table.h"
+#include "ui/accessibility.h"
 #include "ui/instruments.h"
 #include "ui/pages.h"
 
@@ -26,11 +28,11 @@ QWidget *cylinderLeds(WidgetFactory &f, QWidget *parent) {
     l->addWidget(caption);
     for (int i = 0; i < w.variant.cylinders; ++i) {
         auto *radio = f.make(*w.cylinderRadios[i], box);
-        radio->setAccessibleName(QStringLiteral("Cyl %1").arg(i + 1));
+        nameInLanguage(f.binder, radio, f.texts, own::NameCylinder, "Cylinder %1", i + 1);
         l->addWidget(radio);
         auto *led = f.make(*w.cylinderLeds[i], box);
         led->setFixedSize(20, 20);
-        led->setAccessibleName(QStringLiteral("LED %1").arg(i + 1));
+        nameInLanguage(f.binder, led, f.texts, own::NameGasInjector, "Gas injector %1", i + 1);
         l->addWidget(led);
     }
     l->addStretch();
@@ -41,7 +43,12 @@ QWidget *cylinderLeds(WidgetFactory &f, QWidget *parent) {
 QWidget *cylinderBars(WidgetFactory &f, QWidget *parent) {
     auto &w = f.w;
     // Petrol (red) and gas (green) time of every cylinder, side by side.
-    auto *box = f.panelBox(w.Panel5, parent, QStringLiteral("Petrol / Gaz [ms]"));
+    auto *box = f.panelBox(w.Panel5, parent, QString());
+    // Named by the captions over its bars.
+    nameFollowing(f.binder, box, [&w] {
+        return w.gaz_slupek_1.present ? w.Label3.caption + " / " + w.Label4.caption
+                                      : w.Label3.caption;
+    });
     auto *g = new QGridLayout(box);
     g->setContentsMargins(4, 4, 4, 4);
     g->setHorizontalSpacing(2);
@@ -175,16 +182,17 @@ InstrumentPanel::InstrumentPanel(WidgetFactory &f, QWidget *panel, QVBoxLayout *
     auto *zl = new QVBoxLayout(zap);
     zl->setContentsMargins(4, 2, 4, 2);
     auto *fuel = f.make(w.paliwo_Switch, zap);
-    fuel->setAccessibleName(QStringLiteral("PB / LPG"));
+    nameFollowing(f.binder, fuel, [&w] { return w.Zaplon_panel.caption; });
     zl->addWidget(fuel);
     auto *levels = new QHBoxLayout;
     Led *top[] = {&w.rezerwa_led_gora, &w.Gaz_led_1g, &w.Gaz_led_2g, &w.Gaz_led_3g, &w.Gaz_led_4g};
-    for (auto *led : top) {
-        auto *lw = f.make(*led, zap);
+    for (int i = 0; i < 5; ++i) {
+        auto *lw = f.make(*top[i], zap);
         lw->setFixedSize(20, 20);
-        lw->setAccessibleName(led == &w.rezerwa_led_gora
-                                  ? QStringLiteral("Rezerwa")
-                                  : QStringLiteral("Poziom %1").arg(qs(led->caption)));
+        if (i == 0)
+            nameInLanguage(f.binder, lw, f.texts, own::NameReserve, "Reserve");
+        else
+            nameInLanguage(f.binder, lw, f.texts, own::NameLevel, "Level %1", i);
         levels->addWidget(lw);
     }
     levels->addStretch();

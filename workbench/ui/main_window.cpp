@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "codec/translation_table.h"
+#include "ui/accessibility.h"
 #include "ui/instruments.h"
 #include "ui/map_page.h"
 #include "ui/pages.h"
@@ -60,7 +62,7 @@ class MouseLock : public QObject {
 } // namespace
 
 QiroWindow::QiroWindow(TQIRO &q, QWidget *parent, Pages pages)
-    : QMainWindow(parent), q_(q), w_(q.w), factory_(q.w, binder_) {
+    : QMainWindow(parent), q_(q), w_(q.w), factory_(q.w, binder_, q.texts()) {
     q_.exposeHandlers(handlers_);
     setObjectName("TQIRO");
     setWindowIcon(QIcon(":/pictures/icon.png"));
@@ -77,7 +79,7 @@ QiroWindow::QiroWindow(TQIRO &q, QWidget *parent, Pages pages)
     auto *topLayout = new QVBoxLayout(top);
     topLayout->setContentsMargins(0, 0, 0, 0);
     binder_.bind(w_.Panel1Gora, top);
-    top->setAccessibleName(QStringLiteral("Panel1Gora"));
+    nameInLanguage(binder_, top, q_.texts(), own::NameInstruments, "Instruments");
     InstrumentPanel(factory_, top, topLayout);
     outer->addWidget(top);
 
@@ -86,7 +88,7 @@ QiroWindow::QiroWindow(TQIRO &q, QWidget *parent, Pages pages)
     // Every tab stays in view: long captions are shortened, never scrolled.
     tabs_->setUsesScrollButtons(false);
     tabs_->setElideMode(Qt::ElideRight);
-    tabs_->setAccessibleName(QStringLiteral("tab_control"));
+    nameInLanguage(binder_, tabs_, q_.texts(), own::NamePages, "Pages");
     outer->addWidget(tabs_, 1);
     new MouseLock(tabs_->tabBar(), w_.tab_control);
     buildPages(pages);
@@ -101,7 +103,7 @@ QiroWindow::QiroWindow(TQIRO &q, QWidget *parent, Pages pages)
         st->addWidget(l, i == 0 ? 0 : 1);
         binder_.bindStatusPanel(w_.StatusBar1, i, l);
     }
-    st->setAccessibleName(QStringLiteral("Status"));
+    nameInLanguage(binder_, st, q_.texts(), own::NameStatusBar, "Status bar");
 
     factory_.adopt(w_.tab_control, tabs_);
     // One loop hands every widget's intent to the handlers.
@@ -298,7 +300,7 @@ QWidget *QiroWindow::buildPage(TabSheet *page, WidgetFactory &f) {
 void QiroWindow::buildLaterPages() {
     if (laterPages_.empty())
         return;
-    WidgetFactory f(w_, binder_);
+    WidgetFactory f(w_, binder_, q_.texts());
     for (auto [page, box] : std::exchange(laterPages_, {})) {
         QWidget *content = buildPage(page, f);
         box->layout()->addWidget(content);

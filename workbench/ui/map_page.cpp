@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QtCharts/QXYSeries>
 
+#include "codec/translation_table.h"
 #include "form/map_chart.h"
 #include "ui/accessibility.h"
 #include "ui/curve_series.h"
@@ -90,7 +91,7 @@ MapPage::MapPage(WidgetFactory &f, const TQIRO::MapSnapshot &state, QWidget *par
     auto *inner = new QTabWidget(this);
     inner->setTabPosition(QTabWidget::West);
     f_.adopt(w_.PageControl1, inner);
-    inner->setAccessibleName(QStringLiteral("Mapa"));
+    nameFollowing(f_.binder, inner, [this] { return w_.TabSheet4.caption; });
     TabSheet *sheets[] = {&w_.Typ_E, &w_.TypB, &w_.TypS};
     QWidget *pages[] = {buildChartEditor(inner), buildGridEditor(inner), buildKnotEditor(inner)};
     for (int i = 0; i < 3; ++i) {
@@ -105,7 +106,13 @@ MapChartView *MapPage::buildChart(Chart &c, QWidget *parent) {
     auto *view =
         new MapChartView(knots ? MapChartView::Kind::Knots : MapChartView::Kind::Map, parent);
     f_.adopt(c, view);
-    view->setAccessibleName(qs(c.name()));
+    // The view and the area it draws in, which takes the focus.
+    for (QWidget *named : {static_cast<QWidget *>(view), view->viewport()}) {
+        if (knots)
+            nameInLanguage(f_.binder, named, state_.texts, own::NameKnotChart, "Knot chart");
+        else
+            nameInLanguage(f_.binder, named, state_.texts, own::NameMapChart, "Map chart");
+    }
     f_.binder.add([this, view, &c] {
         view->showAxes(c, w_.Chart1.leftAxisTitle);
         view->showSeriesTitles(seriesControls(w_));
@@ -155,20 +162,24 @@ QWidget *MapPage::buildChartEditor(QWidget *parent) {
 
     auto *box = new PaintBox(chart->viewport());
     f_.adopt(w_.PaintBox1, box);
-    box->setAccessibleName(QStringLiteral("PaintBox1"));
+    nameInLanguage(f_.binder, box, state_.texts, own::NameSelectionArea, "Selection area");
     chart->keepOverPlotArea(box);
 
     auto *side = new QVBoxLayout;
     auto *panel = new QFrame(page);
     f_.adopt(w_.Panel4, panel);
-    panel->setAccessibleName(QStringLiteral("Panel4"));
+    nameInLanguage(f_.binder, panel, state_.texts, own::NameSelectionSteps,
+                   "Raise or lower the selection");
     panel->setFrameShape(QFrame::Panel);
     panel->setFixedWidth(72);
     f_.binder.add([this, panel] {
         if (panel->height() != w_.Panel4.height)
             panel->setFixedHeight(w_.Panel4.height);
     }, panel);
-    f_.make(w_.Image3, panel)->setGeometry(4, 4, 64, 24);
+    auto *picture = f_.make(w_.Image3, panel);
+    picture->setGeometry(4, 4, 64, 24);
+    nameInLanguage(f_.binder, picture, state_.texts, own::NameSelectionSteps,
+                   "Raise or lower the selection");
     auto *spin = new QWidget(panel);
     spin->setGeometry(12, 30, 48, 62);
     auto *halves = new QVBoxLayout(spin);
@@ -202,7 +213,7 @@ QWidget *MapPage::buildGridEditor(QWidget *parent) {
     auto *l = new QHBoxLayout(page);
     auto *grid = new MapGridView(w_.MAPGrid, page);
     f_.adopt(w_.MAPGrid, grid);
-    grid->setAccessibleName(QStringLiteral("MAPGrid"));
+    nameInLanguage(f_.binder, grid, state_.texts, own::NameMapTable, "Map table");
     f_.binder.add([grid] { grid->sync(); }, grid);
     l->addWidget(grid, 1);
 
@@ -239,7 +250,7 @@ QWidget *MapPage::buildKnotEditor(QWidget *parent) {
 
     auto *keys = new KeyReceiver(chart);
     f_.adopt(w_.Ed_chart2, keys);
-    keys->setAccessibleName(QStringLiteral("Knots"));
+    nameInLanguage(f_.binder, keys, state_.texts, own::NameKnotEditor, "Edit knots");
     keys->setGeometry(0, 0, 10, 10);
     f_.binder.add([this, keys, seen = state_.keyFocus]() mutable {
         if (seen == state_.keyFocus)

@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "codec/translation_table.h"
+#include "ui/accessibility.h"
 #include "ui/instruments.h"
 #include "ui/pages.h"
 
@@ -29,13 +31,19 @@ AdaptationPage::AdaptationPage(WidgetFactory &f) {
     buttons->addStretch();
     l->addLayout(buttons);
     auto *progress = f.make<QProgressBar>(w.Adaptacja_progres, page);
-    progress->setAccessibleName(QStringLiteral("Adaptacja"));
+    nameFollowing(f.binder, progress, [&w] { return w.TabSheet3.caption; });
     l->addWidget(progress);
     // The information text grows by a line at the end of a run.
     auto *info = f.make<QLabel>(w.Adaptacja_info, page);
     info->setTextFormat(Qt::PlainText);
     info->setWordWrap(true);
     info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Read as its text; named by what it is while it has none.
+    nameFollowing(f.binder, info, [&w, &texts = f.texts] {
+        return w.Adaptacja_info.caption.empty()
+                   ? texts.message(own::NameCalibrationInfo, "Calibration information")
+                   : w.Adaptacja_info.caption;
+    });
     l->addWidget(info);
     l->addStretch();
 }
@@ -57,7 +65,8 @@ ErrorsPage::ErrorsPage(WidgetFactory &f) {
     l->addWidget(registered, 1, 1);
     // Clears the controller's registered-error log; centred between the two lists.
     auto *clearLog = f.make(w.Button2, page);
-    clearLog->setAccessibleDescription(QStringLiteral("Registered errors"));
+    describeInLanguage(f.binder, clearLog, f.texts, own::DescribeClearErrors,
+                       "Clears the registered errors in the controller");
     l->addWidget(clearLog, 2, 0, 1, 2, Qt::AlignHCenter);
     l->setRowStretch(1, 1);
 }
@@ -74,7 +83,9 @@ OscilloscopePage::OscilloscopePage(WidgetFactory &f) {
         radio->setAutoExclusive(false);
         l->addWidget(radio, row++, 0);
     }
-    l->addWidget(f.make(w.Oscyloskop, page), 5, 0, 1, 2);
+    auto *trend = f.make(w.Oscyloskop, page);
+    nameFollowing(f.binder, trend, [&w] { return w.TabSheet7.caption; });
+    l->addWidget(trend, 5, 0, 1, 2);
     l->addWidget(f.make(w.Label6, page), 0, 1);
     l->addWidget(f.make(w.Label5, page), 1, 1);
     l->setRowStretch(5, 1);
@@ -85,7 +96,7 @@ HelpPage::HelpPage(WidgetFactory &f) {
     auto *page = this;
     auto *l = new QVBoxLayout(page);
     auto *memo = f.make(w.Help_Memo, page);
-    memo->setAccessibleName(QStringLiteral("Help"));
+    nameInLanguage(f.binder, memo, f.texts, own::NameHelp, "Help");
     l->addWidget(memo);
 }
 
@@ -95,7 +106,7 @@ InfoPage::InfoPage(WidgetFactory &f) {
     auto *l = new QHBoxLayout(page);
     auto *panel = f.make(w.Panel1, page);
     panel->setMouseTracking(true);
-    panel->setAccessibleName(QStringLiteral("Info"));
+    nameFollowing(f.binder, panel, [&w] { return w.TabSheet12.caption; });
     auto *pl = new QHBoxLayout(panel);
     auto *picture = new QLabel(panel);
     picture->setPixmap(QPixmap(":/pictures/" + qs(w.Image1.resource)));

@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "codec/translation_table.h"
+#include "ui/accessibility.h"
 #include "ui/caption_box.h"
 #include "ui/instruments.h"
 #include "ui/pages.h"
@@ -64,6 +66,12 @@ PanelPetrolPage::PanelPetrolPage(WidgetFactory &f, std::function<int()> adjustin
     };
 
     auto *engine = group(w.GroupBox25);
+    // Its caption, where the language gives it one.
+    nameFollowing(f.binder, engine, [&w, &texts = f.texts] {
+        return w.GroupBox25.caption.empty()
+                   ? texts.message(own::NameEngineParameters, "Engine parameters")
+                   : w.GroupBox25.caption;
+    });
     auto *g = new QGridLayout(engine);
     compact(g);
     f.labelled(g, 0, 0, w.Label34, w.Sel_cyl, engine);
@@ -240,7 +248,7 @@ PanelPetrolPage::PanelPetrolPage(WidgetFactory &f, std::function<int()> adjustin
     lg->setHorizontalSpacing(2);
     auto *reserve = f.make(w.Rezerwa_led_panel, level);
     reserve->setFixedSize(18, 18);
-    reserve->setAccessibleName(QStringLiteral("Rezerwa"));
+    nameInLanguage(f.binder, reserve, f.texts, own::NameReserve, "Reserve");
     lg->addWidget(reserve, 0, 0);
     auto *readLabel = f.make<QLabel>(w.Label16, level);
     readLabel->setWordWrap(dials);
@@ -262,7 +270,7 @@ PanelPetrolPage::PanelPetrolPage(WidgetFactory &f, std::function<int()> adjustin
     for (int i = 0; i < 4; ++i) {
         auto *led = f.make(*w.levelLedsPanel[i], level);
         led->setFixedSize(18, 18);
-        led->setAccessibleName(QStringLiteral("Poziom %1").arg(i + 1));
+        nameInLanguage(f.binder, led, f.texts, own::NameLevel, "Level %1", i + 1);
         lg->addWidget(led, 1 + i / perRow, 2 * (i % perRow));
         auto *edit = f.make<QLineEdit>(*w.levelVoltages[i], level);
         edit->setReadOnly(true); // adjusted with the slider only
@@ -326,7 +334,7 @@ PanelPetrolPage::PanelPetrolPage(WidgetFactory &f, std::function<int()> adjustin
             auto *spin = f.make(k, box);
             spin->setMaximumWidth(dials ? 40 : 56);
             setBuddy(cap, spin);
-            spin->setAccessibleName(QStringLiteral("Korekta %1").arg(i + 1));
+            nameInLanguage(f.binder, spin, f.texts, own::NameCylinder, "Cylinder %1", i + 1);
             const int row = dials ? i / half : i % half;
             const int col = 2 * (dials ? i % half : i / half);
             cg->addWidget(cap, row, col);

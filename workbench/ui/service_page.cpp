@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "codec/date_time.h"
+#include "codec/translation_table.h"
+#include "ui/accessibility.h"
 #include "ui/instruments.h"
 
 namespace qiro {
@@ -36,13 +38,20 @@ QWidget *readOnlyEdit(WidgetFactory &f, Edit &e, QWidget *parent) {
     return w;
 }
 
+// A field named by a caption and what the field holds: "<caption>, <what>".
+void nameAsPartOf(WidgetFactory &f, QWidget *field, const Control &caption, std::string_view key,
+                  std::string_view english) {
+    nameFollowing(f.binder, field, [&caption, &texts = f.texts, key, english] {
+        return caption.caption + ", " + texts.message(key, english);
+    });
+}
+
 // Date only, in the long date format, up-down style.
 QWidget *datePicker(WidgetFactory &f, DateTimePicker &p, QWidget *parent) {
     auto *d = new QDateEdit(parent);
     d->setCalendarPopup(false);
     d->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
     f.adopt(p, d);
-    d->setAccessibleName(QString::fromStdString(p.name()));
     f.binder.add([d, &p] {
         const CivilDateTime t = fromDays(p.value);
         const QDate date(t.year, t.month, t.day);
@@ -71,8 +80,12 @@ ServicePage::ServicePage(WidgetFactory &f) {
     const auto box = [&](GroupBox &g, Edit &time, Edit &km) {
         auto *b = f.make<QGroupBox>(g, page);
         auto *bl = new QVBoxLayout(b);
-        bl->addWidget(readOnlyEdit(f, time, b));
-        bl->addWidget(readOnlyEdit(f, km, b));
+        auto *timeField = readOnlyEdit(f, time, b);
+        nameAsPartOf(f, timeField, g, own::NameTime, "Time");
+        bl->addWidget(timeField);
+        auto *kmField = readOnlyEdit(f, km, b);
+        nameAsPartOf(f, kmField, g, own::NameDistance, "Distance");
+        bl->addWidget(kmField);
         return b;
     };
     l->addWidget(box(w.Praca_na_gazie_Box, w.Czas_gazu_Edit, w.km_gaz_Edit), 0, 0);
@@ -81,6 +94,7 @@ ServicePage::ServicePage(WidgetFactory &f) {
     auto *cl = new QHBoxLayout(corr);
     cl->addWidget(f.make(w.godz_Label, corr));
     auto *factor = f.make(w.przelicznik, corr); // its arrows only
+    nameFollowing(f.binder, factor, [&w] { return w.Korekcja_box.caption; });
     QPalette yellow = factor->palette();
     yellow.setColor(QPalette::Base, Qt::yellow);
     factor->setPalette(yellow);
@@ -90,8 +104,12 @@ ServicePage::ServicePage(WidgetFactory &f) {
 
     auto *due = f.make<QGroupBox>(w.Do_przegladu_Box, page);
     auto *dl = new QGridLayout(due);
-    dl->addWidget(readOnlyEdit(f, w.Do_Przeglad_Edit, due), 0, 0);
-    dl->addWidget(readOnlyEdit(f, w.km_Do_Przeglad_Edit, due), 1, 0);
+    auto *dueTime = readOnlyEdit(f, w.Do_Przeglad_Edit, due);
+    nameAsPartOf(f, dueTime, w.Do_przegladu_Box, own::NameTime, "Time");
+    dl->addWidget(dueTime, 0, 0);
+    auto *dueKm = readOnlyEdit(f, w.km_Do_Przeglad_Edit, due);
+    nameAsPartOf(f, dueKm, w.Do_przegladu_Box, own::NameDistance, "Distance");
+    dl->addWidget(dueKm, 1, 0);
     const auto labelled = [&](int row, Label &label, QWidget *field) {
         auto *lw = f.make<QLabel>(label, due);
         setBuddy(lw, field);
@@ -115,14 +133,21 @@ ServicePage::ServicePage(WidgetFactory &f) {
     auto *dates = new QGridLayout;
     const auto date = [&](int row, Label &label, DateTimePicker &pick, Edit &time) {
         dates->addWidget(f.make(label, page), row, 0, 1, 2);
-        dates->addWidget(datePicker(f, pick, page), row + 1, 0);
-        dates->addWidget(f.make(time, page), row + 1, 1);
+        // The date is named by the caption above it, the time beside it as its time of day.
+        auto *day = datePicker(f, pick, page);
+        nameFollowing(f.binder, day, [&label] { return label.caption; });
+        dates->addWidget(day, row + 1, 0);
+        auto *clock = f.make(time, page);
+        nameAsPartOf(f, clock, label, own::NameTimeOfDay, "Time of day");
+        dates->addWidget(clock, row + 1, 1);
     };
     date(0, w.Data_pierwsza_adapt_Label, w.Data_Pierwsza_Pick, w.Data_Pierwsza_time);
     date(2, w.Data_ostatnia_adapt_Label, w.Data_Ostatnia_Pick, w.Data_Ostatnia_time);
     l->addLayout(dates, 1, 2, Qt::AlignTop);
 
-    l->addWidget(f.make(w.gaz_na_benzyna, page), 2, 0, 1, 3);
+    auto *share = f.make(w.gaz_na_benzyna, page);
+    nameInLanguage(f.binder, share, f.texts, own::NameGasShare, "Gas share of running time");
+    l->addWidget(share, 2, 0, 1, 3);
     l->setRowStretch(3, 1);
 }
 

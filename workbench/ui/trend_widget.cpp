@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -31,8 +32,14 @@ bool TrendWidget::refresh() {
         now[i] = {QString::fromStdString(ch[i].name1 + ch[i].valueUnit), ch[i].valueTo};
     if (now == shown_ && revision_ == t_.trend.revision())
         return false;
-    if (now != shown_)
-        setAccessibleDescription(now[0].text.simplified() + " / " + now[1].text.simplified());
+    if (now != shown_) {
+        // The names of the traces drawn, those without a name left out.
+        QStringList names;
+        for (const auto &c : now)
+            if (!c.text.simplified().isEmpty())
+                names << c.text.simplified();
+        setAccessibleDescription(names.join(QStringLiteral(" / ")));
+    }
     shown_ = now;
     revision_ = t_.trend.revision();
     update();

@@ -20,11 +20,16 @@ class QWidget;
 
 namespace qiro {
 
+class TranslationTable;
+
 class WidgetFactory {
   public:
-    WidgetFactory(Window &w, Binder &b) : w(w), binder(b) {}
+    WidgetFactory(Window &w, Binder &b, const TranslationTable &texts)
+        : w(w), binder(b), texts(texts) {}
     Window &w;
     Binder &binder;
+    // The texts of the window's language, for names that show no words.
+    const TranslationTable &texts;
 
     QWidget *make(Control &c, QWidget *parent);
     template <typename T> T *make(Control &c, QWidget *parent) {
