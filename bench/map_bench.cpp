@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "codec/translation_table.h"
 #include "form/tqiro.h"
 #include "paint_watch.h"
 #include "support/bytes.h"
@@ -45,9 +46,11 @@ void BM_MapSpinStepToPainted(benchmark::State &state) {
     host.show();
     auto *tabs = host.window().findChild<QTabWidget *>(QStringLiteral("tab_control"));
     auto *chart = host.window().findChild<QChartView *>(QStringLiteral("Chart1"));
+    // The spin's upper half, named in the window's language.
+    const QString upName = QString::fromStdString(q.texts().message(own::NameUp, "Up"));
     QToolButton *up = nullptr;
     for (auto *b : host.window().findChildren<QToolButton *>())
-        if (b->accessibleName() == QStringLiteral("Up"))
+        if (b->accessibleName() == upName)
             up = b;
     if (!tabs || !chart || !up) {
         state.SkipWithError("no map chart or spin button");
