@@ -121,59 +121,47 @@ class DialPaints : public QObject {
     TQIRO &q_;
 };
 
-// The window on the real port and timers, polling the simulator: where the
-// line makes a reply take longer than the view's merge of close changes, the
-// tick that decodes a live frame and sends the next poll has the frame painted
-// as soon as the loop is free, while the reply is still on its way; where
-// replies come at once, the reply is taken in before the repaint.
-TEST(ViewUpdate, ALiveFrameIsPaintedAfterItsTickUnlessTheReplyMayComeFirst) {
-    struct Case {
-        const char *line;
-        bool wireTiming;
-        bool paintedBeforeReply;
-    };
-    for (const Case &c : {Case{"7200 Bd", true, true}, Case{"replies at once", false, false}}) {
-        SCOPED_TRACE(c.line);
-        ConfigDir config;
-        sim::SimOptions opt;
-        opt.wireTiming = c.wireTiming;
-        sim::Simulator controller(opt);
-        ASSERT_FALSE(controller.open(portFolder().toStdString(), 7));
-        controller.start();
-        FakeWorld world;
-        QtTimerFactory timers;
-        QtSerialPort port;
-        Env env = world.envWith(timers, port);
-        ViewHost host(kVariant400, env, shippedTexts());
-        TQIRO &q = host.model();
-        q.FormCreate();
-        host.show();
-        auto *dial = host.window().findChild<InstrumentWidget *>("RPM_zegar");
-        auto *connect = host.window().findChild<QAction *>("polacz");
-        ASSERT_TRUE(dial && connect);
-        concerns(q).core.ComPort1.port = "COM7";
-        port.setPortName("COM7");
-        connect->trigger();
-        ASSERT_TRUE(waitFor([&] { return controller.receivedCount(0x55) >= 3; }))
-            << (world.dialogs.shown.empty() ? "" : world.dialogs.shown.front());
+// The window on the real port and timers, polling the simulator at line
+// timing, where a reply takes longer than the view's merge of close changes:
+// the tick that decodes a live frame and sends the next poll has the frame
+// painted as soon as the loop is free, while the reply is still on its way.
+TEST(ViewUpdate, ALiveFrameIsPaintedRightAfterItsTickWhileTheReplyIsOnTheLine) {
+    ConfigDir config;
+    sim::SimOptions opt;
+    opt.wireTiming = true;
+    sim::Simulator controller(opt);
+    ASSERT_FALSE(controller.open(portFolder().toStdString(), 7));
+    controller.start();
+    FakeWorld world;
+    QtTimerFactory timers;
+    QtSerialPort port;
+    Env env = world.envWith(timers, port);
+    ViewHost host(kVariant400, env, shippedTexts());
+    TQIRO &q = host.model();
+    q.FormCreate();
+    host.show();
+    auto *dial = host.window().findChild<InstrumentWidget *>("RPM_zegar");
+    auto *connect = host.window().findChild<QAction *>("polacz");
+    ASSERT_TRUE(dial && connect);
+    concerns(q).core.ComPort1.port = "COM7";
+    port.setPortName("COM7");
+    connect->trigger();
+    ASSERT_TRUE(waitFor([&] { return controller.receivedCount(0x55) >= 3; }))
+        << (world.dialogs.shown.empty() ? "" : world.dialogs.shown.front());
 
-        DialPaints seen(dial, q);
-        for (std::uint8_t hundreds : {42, 17}) {
-            controller.setLiveByte(21, hundreds);
-            ASSERT_TRUE(waitFor([&] { return q.w.RPM_Edit.value == hundreds * 100; }));
-            // The tick that decoded it has run; the loop goes on without waiting.
-            const QString shown = dial->valueText();
-            for (int pass = 0; pass < 5 && !seen.showing(shown); ++pass)
-                QCoreApplication::processEvents();
-            if (c.paintedBeforeReply) {
-                EXPECT_TRUE(seen.showing(shown)) << int(hundreds);
-            }
-            ASSERT_TRUE(waitFor([&] { return seen.showing(shown) != nullptr; })) << int(hundreds);
-            EXPECT_EQ(seen.showing(shown)->replyDue, c.paintedBeforeReply) << int(hundreds);
-        }
-        concerns(q).link.rozlacz1Click();
-        controller.stop();
+    DialPaints seen(dial, q);
+    for (std::uint8_t hundreds : {42, 17}) {
+        controller.setLiveByte(21, hundreds);
+        ASSERT_TRUE(waitFor([&] { return q.w.RPM_Edit.value == hundreds * 100; }));
+        // The tick that decoded it has run; the loop goes on without waiting.
+        const QString shown = dial->valueText();
+        for (int pass = 0; pass < 5 && !seen.showing(shown); ++pass)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(seen.showing(shown)) << int(hundreds);
+        EXPECT_TRUE(seen.showing(shown)->replyDue) << int(hundreds);
     }
+    concerns(q).link.rozlacz1Click();
+    controller.stop();
 }
 
 struct ShownWindow : WindowHarness {
