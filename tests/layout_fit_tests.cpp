@@ -24,8 +24,8 @@
 #include <QToolTip>
 
 #include "form/calibration.h"
+#include "support/program_setup.h"
 #include "support/window_fixture.h"
-#include "ui/app.h"
 #include "ui/caption_box.h"
 #include "ui/caption_tabs.h"
 #include "ui/instruments.h"
@@ -46,7 +46,6 @@ std::string buildName(const ::testing::TestParamInfo<const Variant*>& info)
 struct ShownWindow : WindowHarness {
     explicit ShownWindow(const Variant& v) : WindowHarness(v)
     {
-        setUpApplication();
         q->FormCreate();
         view = std::make_unique<QiroWindow>(*q);
         view->sync();
@@ -59,6 +58,7 @@ struct ShownWindow : WindowHarness {
         QApplication::processEvents();
     }
     QTabWidget* tabs() { return view->findChild<QTabWidget*>("tab_control"); }
+    ProgramSetUp program;
     std::unique_ptr<QiroWindow> view;
 };
 
@@ -317,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(Builds, WindowFits,
 // five letters at least, and every cut caption offered whole.
 TEST(TabRow, KeepsFirstWordsThenFiveLetters)
 {
-    setUpApplication();
+    ProgramSetUp program;
     std::unique_ptr<QTabWidget> tabs(makeTabControl(nullptr, true));
     for (const char* caption : {"Панель Бензин", "Панель Газ", "Калибровка", "Карта", "Ошибки",
                                 "Осциллограф", "Диагностика", "Переключатель", "Инфо"})

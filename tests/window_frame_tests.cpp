@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "support/program_setup.h"
 #include "support/window_fixture.h"
-#include "ui/app.h"
 #include "ui/main_window.h"
 
 namespace qiro::test {
@@ -44,7 +44,7 @@ TEST(WindowFrame, OnlyTheOldestBuildHasAMinimiseIcon)
 
 TEST(WindowFrame, CaptionIsTheBuildsAlone)
 {
-    setUpApplication();
+    ProgramSetUp program;
     // A display name set by the application would be appended to every caption.
     const QString name = QApplication::applicationName();
     QApplication::setApplicationName(QStringLiteral("renamed"));
