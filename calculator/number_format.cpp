@@ -45,7 +45,7 @@ std::string formatFixed(long double v, int precision, char sep) {
             kept.pop_back();
             ++e;
             if (k == 0)
-                kept = "1";
+                kept = '1';
         }
     }
     while (!kept.empty() && kept.back() == '0')

@@ -26,8 +26,8 @@
 #include "codec/live_frame.h"
 #include "form/calibration.h"
 #include "support/command_rig.h"
+#include "support/program_setup.h"
 #include "support/window_fixture.h"
-#include "ui/app.h"
 #include "ui/caption_box.h"
 #include "ui/caption_tabs.h"
 #include "ui/instruments.h"
@@ -48,7 +48,6 @@ std::string buildName(const ::testing::TestParamInfo<const Variant*>& info)
 struct ShownWindow : WindowHarness {
     explicit ShownWindow(const Variant& v) : WindowHarness(v)
     {
-        setUpApplication();
         q->FormCreate();
         view = std::make_unique<QiroWindow>(*q);
         view->sync();
@@ -61,6 +60,7 @@ struct ShownWindow : WindowHarness {
         QApplication::processEvents();
     }
     QTabWidget* tabs() { return view->findChild<QTabWidget*>("tab_control"); }
+    ProgramSetUp program;
     std::unique_ptr<QiroWindow> view;
 };
 
@@ -318,7 +318,7 @@ TEST_P(WindowFits, ErrorBannerMovesNothing)
 // its unit, whatever the language chosen from the menu.
 TEST_P(WindowFits, AFailedTemperatureSensorsReadingKeepsItsUnit) {
     const Variant &v = *GetParam();
-    setUpApplication();
+    ProgramSetUp program;
     CommandRig h(v);
     h.q->FormCreate();
     QiroWindow view(*h.q);
@@ -361,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(Builds, WindowFits,
 // five letters at least, and every cut caption offered whole.
 TEST(TabRow, KeepsFirstWordsThenFiveLetters)
 {
-    setUpApplication();
+    ProgramSetUp program;
     std::unique_ptr<QTabWidget> tabs(makeTabControl(nullptr, true));
     for (const char* caption : {"Панель Бензин", "Панель Газ", "Калибровка", "Карта", "Ошибки",
                                 "Осциллограф", "Диагностика", "Переключатель", "Инфо"})

@@ -49,9 +49,12 @@ Bytes settingsWith(const Block &s) {
 Bytes serviceReply(std::uint8_t code, const Block &s) {
     const Bytes sb = s.bytes();
     const std::size_t n = sb.size() + 5;
-    Bytes r{0xAA, std::uint8_t(n >> 8), std::uint8_t(n), code};
-    r.insert(r.end(), sb.begin(), sb.end());
-    r.push_back(0);
+    Bytes r(n, 0);
+    r[0] = 0xAA;
+    r[1] = std::uint8_t(n >> 8);
+    r[2] = std::uint8_t(n);
+    r[3] = code;
+    std::copy(sb.begin(), sb.end(), r.begin() + 4);
     return r;
 }
 

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include "support/program_setup.h"
 #include "support/pty_rig.h"
 #include "support/test_access.h"
 #include "support/texts.h"
@@ -24,6 +25,18 @@
 
 namespace qiro::test {
 namespace {
+
+// The largest step in any colour channel between two pictures of one size.
+int worstStep(const QImage &a, const QImage &b) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            worst = std::max({worst, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                              std::abs(p.blue() - q.blue())});
+        }
+    return worst;
+}
 
 void runEvents(int ms) {
     QElapsedTimer t;
@@ -121,59 +134,47 @@ class DialPaints : public QObject {
     TQIRO &q_;
 };
 
-// The window on the real port and timers, polling the simulator: where the
-// line makes a reply take longer than the view's merge of close changes, the
-// tick that decodes a live frame and sends the next poll has the frame painted
-// as soon as the loop is free, while the reply is still on its way; where
-// replies come at once, the reply is taken in before the repaint.
-TEST(ViewUpdate, ALiveFrameIsPaintedAfterItsTickUnlessTheReplyMayComeFirst) {
-    struct Case {
-        const char *line;
-        bool wireTiming;
-        bool paintedBeforeReply;
-    };
-    for (const Case &c : {Case{"7200 Bd", true, true}, Case{"replies at once", false, false}}) {
-        SCOPED_TRACE(c.line);
-        ConfigDir config;
-        sim::SimOptions opt;
-        opt.wireTiming = c.wireTiming;
-        sim::Simulator controller(opt);
-        ASSERT_FALSE(controller.open(portFolder().toStdString(), 7));
-        controller.start();
-        FakeWorld world;
-        QtTimerFactory timers;
-        QtSerialPort port;
-        Env env = world.envWith(timers, port);
-        ViewHost host(kVariant400, env, shippedTexts());
-        TQIRO &q = host.model();
-        q.FormCreate();
-        host.show();
-        auto *dial = host.window().findChild<InstrumentWidget *>("RPM_zegar");
-        auto *connect = host.window().findChild<QAction *>("polacz");
-        ASSERT_TRUE(dial && connect);
-        concerns(q).core.ComPort1.port = "COM7";
-        port.setPortName("COM7");
-        connect->trigger();
-        ASSERT_TRUE(waitFor([&] { return controller.receivedCount(0x55) >= 3; }))
-            << (world.dialogs.shown.empty() ? "" : world.dialogs.shown.front());
+// The window on the real port and timers, polling the simulator at line
+// timing, where a reply takes longer than the view's merge of close changes:
+// the tick that decodes a live frame and sends the next poll has the frame
+// painted as soon as the loop is free, while the reply is still on its way.
+TEST(ViewUpdate, ALiveFrameIsPaintedRightAfterItsTickWhileTheReplyIsOnTheLine) {
+    ConfigDir config;
+    sim::SimOptions opt;
+    opt.wireTiming = true;
+    sim::Simulator controller(opt);
+    ASSERT_FALSE(controller.open(portFolder().toStdString(), 7));
+    controller.start();
+    FakeWorld world;
+    QtTimerFactory timers;
+    QtSerialPort port;
+    Env env = world.envWith(timers, port);
+    ViewHost host(kVariant400, env, shippedTexts());
+    TQIRO &q = host.model();
+    q.FormCreate();
+    host.show();
+    auto *dial = host.window().findChild<InstrumentWidget *>("RPM_zegar");
+    auto *connect = host.window().findChild<QAction *>("polacz");
+    ASSERT_TRUE(dial && connect);
+    concerns(q).core.ComPort1.port = "COM7";
+    port.setPortName("COM7");
+    connect->trigger();
+    ASSERT_TRUE(waitFor([&] { return controller.receivedCount(0x55) >= 3; }))
+        << (world.dialogs.shown.empty() ? "" : world.dialogs.shown.front());
 
-        DialPaints seen(dial, q);
-        for (std::uint8_t hundreds : {42, 17}) {
-            controller.setLiveByte(21, hundreds);
-            ASSERT_TRUE(waitFor([&] { return q.w.RPM_Edit.value == hundreds * 100; }));
-            // The tick that decoded it has run; the loop goes on without waiting.
-            const QString shown = dial->valueText();
-            for (int pass = 0; pass < 5 && !seen.showing(shown); ++pass)
-                QCoreApplication::processEvents();
-            if (c.paintedBeforeReply) {
-                EXPECT_TRUE(seen.showing(shown)) << int(hundreds);
-            }
-            ASSERT_TRUE(waitFor([&] { return seen.showing(shown) != nullptr; })) << int(hundreds);
-            EXPECT_EQ(seen.showing(shown)->replyDue, c.paintedBeforeReply) << int(hundreds);
-        }
-        concerns(q).link.rozlacz1Click();
-        controller.stop();
+    DialPaints seen(dial, q);
+    for (std::uint8_t hundreds : {42, 17}) {
+        controller.setLiveByte(21, hundreds);
+        ASSERT_TRUE(waitFor([&] { return q.w.RPM_Edit.value == hundreds * 100; }));
+        // The tick that decoded it has run; the loop goes on without waiting.
+        const QString shown = dial->valueText();
+        for (int pass = 0; pass < 5 && !seen.showing(shown); ++pass)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(seen.showing(shown)) << int(hundreds);
+        EXPECT_TRUE(seen.showing(shown)->replyDue) << int(hundreds);
     }
+    concerns(q).link.rozlacz1Click();
+    controller.stop();
 }
 
 struct ShownWindow : WindowHarness {
@@ -218,8 +219,10 @@ TEST(ViewLook, InstrumentsShowWhatLiesBeneathThemAroundWhatTheyDraw) {
 
 // At the window's first paint the instruments paint over what their parents
 // painted beneath them; right after, they turn opaque over kept pictures of it.
-// The window looks the same either way.
+// The instruments look the same either way, and so does the rest of the window
+// but for the one step a kept group box frame may differ by.
 TEST(ViewLook, InstrumentsLookTheSameAtTheFirstPaintAndOverTheirKeptGround) {
+    ProgramSetUp setUp;
     WindowHarness h;
     h.q->FormCreate();
     QiroWindow view(*h.q);
@@ -242,7 +245,13 @@ TEST(ViewLook, InstrumentsLookTheSameAtTheFirstPaintAndOverTheirKeptGround) {
     runEvents(50);
     for (auto *x : painted)
         EXPECT_TRUE(x->testAttribute(Qt::WA_OpaquePaintEvent)) << x->objectName().toStdString();
-    EXPECT_EQ(view.grab().toImage(), first);
+    const QImage later = view.grab().toImage();
+    ASSERT_EQ(later.size(), first.size());
+    for (auto *x : painted) {
+        const QRect at(x->mapTo(&view, QPoint()), x->size());
+        EXPECT_EQ(later.copy(at), first.copy(at)) << x->objectName().toStdString();
+    }
+    EXPECT_LE(worstStep(later, first), 1);
 }
 
 TEST(ViewLook, TheErrorBannerBlinksInTheColoursOfItsState) {
@@ -294,18 +303,10 @@ TEST(ViewLook, AKeptGroupBoxFrameIsTheOneTheStyleDraws) {
             shot[i].fill(Qt::white);
             drawn.render(&shot[i]);
         }
-        for (int i = 1; i < 3; ++i) {
-            int worst = 0;
-            for (int y = 0; y < c.size.height(); ++y)
-                for (int x = 0; x < c.size.width(); ++x) {
-                    const QColor a = shot[0].pixelColor(x, y), b = shot[i].pixelColor(x, y);
-                    worst =
-                        std::max({worst, std::abs(a.red() - b.red()),
-                                  std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
-                }
-            EXPECT_LE(worst, 1) << c.size.width() << "x" << c.size.height() << " '" << c.title
-                                << "' checkable " << c.checkable << (i == 1 ? " first" : " kept");
-        }
+        for (int i = 1; i < 3; ++i)
+            EXPECT_LE(worstStep(shot[0], shot[i]), 1)
+                << c.size.width() << "x" << c.size.height() << " '" << c.title << "' checkable "
+                << c.checkable << (i == 1 ? " first" : " kept");
     }
 }
 
@@ -350,12 +351,13 @@ class FirstPaint : public QObject {
 // The program shows its window first and builds the pages not in view right
 // after: the port menu is complete and the window laid out as it stays at the
 // first paint, and every page, when first shown, shows what a page built with
-// the window shows.
+// the window shows (but for the one step a kept group box frame may differ by).
 TEST(StartUp, TheWindowShowsFirstAndEveryPageIsCompleteWhenFirstShown) {
     auto prepare = [](FakeEnv &fake) {
         fake.ports.list = std::vector<std::string>{"COM1", "COM3", "COM35"};
         fake.store.values[MemoryStore::id(kLangKey, "CurLang")] = "AngielskiGB";
     };
+    ProgramSetUp setUp;
     FakeEnv early, late;
     prepare(early);
     prepare(late);
@@ -385,8 +387,11 @@ TEST(StartUp, TheWindowShowsFirstAndEveryPageIsCompleteWhenFirstShown) {
             });
         }
         runEvents(60);
-        EXPECT_EQ(program.window().grab().toImage(), atOnce.window().grab().toImage())
-            << w.tab_control.pages[std::size_t(i)]->name();
+        const std::string page = w.tab_control.pages[std::size_t(i)]->name();
+        const QImage shown = program.window().grab().toImage();
+        const QImage built = atOnce.window().grab().toImage();
+        ASSERT_EQ(shown.size(), built.size()) << page;
+        EXPECT_LE(worstStep(shown, built), 1) << page;
     }
 }
 

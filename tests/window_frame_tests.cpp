@@ -11,8 +11,8 @@
 
 #include "codec/settings_file.h"
 #include "support/command_rig.h"
+#include "support/program_setup.h"
 #include "support/window_fixture.h"
-#include "ui/app.h"
 #include "ui/main_window.h"
 
 namespace qiro::test {
@@ -48,7 +48,7 @@ TEST(WindowFrame, OnlyTheOldestBuildHasAMinimiseIcon)
 
 TEST(WindowFrame, CaptionIsTheBuildsAlone)
 {
-    setUpApplication();
+    ProgramSetUp program;
     // A display name set by the application would be appended to every caption.
     const QString name = QApplication::applicationName();
     QApplication::setApplicationName(QStringLiteral("renamed"));

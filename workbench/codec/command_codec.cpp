@@ -97,7 +97,7 @@ std::optional<double> parseDecimal(std::string_view text, char decimalSep)
 
 std::string notANumberMessage(std::string_view text)
 {
-    return "'" + std::string(text) + "' is not a valid number";
+    return std::string("'").append(text).append("' is not a valid number");
 }
 
 std::optional<InjectorParameters> injectorParameters(int code)

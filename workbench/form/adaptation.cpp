@@ -73,7 +73,7 @@ void Adaptation::Button_stopClick(Control *sender) {
 }
 
 void Adaptation::TabSheet3Show() {
-    w_.Adaptacja_info.caption = " ";
+    w_.Adaptacja_info.caption = ' ';
     if (c_.variant().generations && c_.Controller_generation == Generation::ver_2)
         peers_.przelicznikChange();
 }

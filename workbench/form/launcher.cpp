@@ -38,7 +38,10 @@ std::string Dluga_sciezka(std::string_view path, LongNames &names) {
     std::string result;
     std::string_view rest = path;
     for (auto cut = rest.rfind('\\'); cut != std::string_view::npos; cut = rest.rfind('\\')) {
-        result = "\\" + Dluga_nazwa(rest, names) + result;
+        std::string part(1, '\\');
+        part += Dluga_nazwa(rest, names);
+        part += result;
+        result = std::move(part);
         rest = rest.substr(0, cut);
     }
     return std::string(rest) + result;

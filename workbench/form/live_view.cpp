@@ -289,8 +289,10 @@ void LiveView::listErrors(const live::Frame& f, ErrorList list)
         if (*faults != 0xFF) {
             out += std::to_string(n++) + c_.text(6);
             for (int k = 0; k < 8; ++k)
-                if (!((*faults >> k) & 1))
-                    out += " " + std::to_string(k + 1);
+                if (!((*faults >> k) & 1)) {
+                    out += ' ';
+                    out += std::to_string(k + 1);
+                }
             out += "\r\n";
         }
         if (!(*more & 1))

@@ -38,7 +38,7 @@ MapEditors::MapEditors(Core &c, MapEditorLink &link)
     auto &w = c_.w;
     w.Panel4.height = kPanelAtRest;
     w.Panel4.color = kButtonFace;
-    w.Button3.caption = "X";
+    w.Button3.caption = 'X';
     w.zoom.caption = w.zoom_S.caption = std::string(kZoomOut);
     w.Chart1.leftAxisMax = w.Chart2.leftAxisMax = full_ ? 2.57 : 2.52;
     w.MAPGrid.hint = "Zaznacz obszar używając lewego przycisku myszy";

@@ -162,7 +162,7 @@ void Service::showReminder(std::uint32_t g, std::uint32_t d) {
 void Service::showDate(DateTimePicker &pick, Edit &time, std::uint32_t stored) {
     pick.value = service::daysOf(stored);
     const auto [day, ms] = toDayAndMs(stored);
-    time.text = " " + c_.env.locale.longTime(fromDayAndMs(day, ms));
+    time.text = std::string(1, ' ').append(c_.env.locale.longTime(fromDayAndMs(day, ms)));
 }
 
 void Service::showLastConnection(std::uint32_t stored) {
@@ -173,7 +173,7 @@ void Service::showLastConnection(std::uint32_t stored) {
     const CivilDateTime t = fromDayAndMs(day, ms);
     std::string text = c_.env.locale.shortDate(t);
     if (ms != 0)
-        text += " " + c_.env.locale.longTime(t);
+        text.append(1, ' ').append(c_.env.locale.longTime(t));
     panels[1].text += text;
 }
 
@@ -216,7 +216,7 @@ Bytes Service::adaptationStartWrite() {
 void Service::stampAdaptationDates() {
     const CivilDateTime now = c_.env.locale.now();
     const double days = toDays(now);
-    const std::string time = " " + c_.env.locale.longTime(now);
+    const std::string time = std::string(1, ' ').append(c_.env.locale.longTime(now));
     w_.Data_Ostatnia_Pick.value = days;
     w_.Data_Ostatnia_time.text = time;
     if (w_.Data_Pierwsza_Pick.value == service::daysOf(kNeverSet)) {

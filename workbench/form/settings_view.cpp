@@ -249,7 +249,7 @@ void SettingsView::showChecks(const Block& b)
     const auto& d = c_.variant().decode;
     // The marks keep the boxes' own click handlers idle while the decode sets them.
     if (auto plus = b.bit(settings::kFlags, settings::kFlagInjectorsPlus)) {
-        w_.Check_Injector_plus.caption = "-";
+        w_.Check_Injector_plus.caption = '-';
         w_.Check_Injector_plus.checked = *plus;
         w_.Check_Injector_plus.caption.clear();
     }
@@ -257,7 +257,7 @@ void SettingsView::showChecks(const Block& b)
         if (auto locked = b.bit(settings::kFlags, settings::kFlagPetrolMapLocked))
             w_.wykres_CheckBox.checked = *locked;
     if (auto first = b.bit(settings::kOptions, settings::kOptionFirstDrop)) {
-        w_.Check_by_first.caption = "-";
+        w_.Check_by_first.caption = '-';
         w_.Check_by_first.checked = *first;
         w_.Check_by_first.caption.clear();
     }
@@ -338,8 +338,10 @@ void SettingsView::listLog(const Block& b)
             // before it names no injector.
             const std::uint8_t faults = b.at(s + j + 1).value_or(0xFF);
             for (int k = 1; k <= 8; ++k)
-                if (!((faults >> (k - 1)) & 1))
-                    out += " " + std::to_string(k);
+                if (!((faults >> (k - 1)) & 1)) {
+                    out += ' ';
+                    out += std::to_string(k);
+                }
             out += "\r\n";
             j += 2;
             continue;
@@ -368,8 +370,10 @@ void SettingsView::listOwnLog(const Block& b)
         if (e == settings::kLogInjector) {
             out += std::to_string(n++) + c_.text(6);
             for (int k = 1; k <= 8; ++k)
-                if ((mask >> (k - 1)) & 1)
-                    out += " " + std::to_string(k);
+                if ((mask >> (k - 1)) & 1) {
+                    out += ' ';
+                    out += std::to_string(k);
+                }
             out += "\r\n";
             ++j;
             if (!b.has(s + j))

@@ -1,7 +1,5 @@
 #include "ui/view_host.h"
 
-#include <QThread>
-
 #include <algorithm>
 
 namespace qiro {
@@ -56,16 +54,13 @@ void ViewHost::noticed(ChangeNotice::Cause c) {
     // one did (with none seen yet, it may come at once). Where the reply may
     // come within the merge, the sync waits for it: the reply is then taken in,
     // and the next tick started, before the repaint. Where it cannot, the
-    // change shows as soon as the loop is free, once the thread has given way
-    // to whatever takes the request on (the port's driver, or a controller
-    // simulated on this machine), so that the paint does not hold it up.
+    // change shows as soon as the loop is free.
     const bool replyMayCome = replyMs_ < kMergeMs;
     sinceRequest_.start();
     replyMs_ = -1;
-    if (!replyMayCome) {
-        QThread::yieldCurrentThread();
+    if (!replyMayCome)
         syncTimer_.start(0);
-    } else if (!syncTimer_.isActive())
+    else if (!syncTimer_.isActive())
         syncTimer_.start(int(kMergeMs));
 }
 
