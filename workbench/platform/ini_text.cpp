@@ -137,7 +137,8 @@ std::string sectionHeader(std::string_view section) {
         return "[General]";
     if (section == "General")
         return "[%General]";
-    return "[" + escapedKey(section) + "]";
+    std::string header(1, '[');
+    return header.append(escapedKey(section)).append(1, ']');
 }
 
 // A value as the file writes it: quoted where it holds ';', ',' or '=' or starts or
@@ -201,9 +202,12 @@ std::string escapedValue(std::string_view v) {
             }
         }
     }
-    if (quote || (!out.empty() && (out.front() == ' ' || out.back() == ' ')))
-        return '"' + out + '"';
-    return out;
+    if (!quote && (out.empty() || (out.front() != ' ' && out.back() != ' ')))
+        return out;
+    std::string quoted;
+    quoted.reserve(out.size() + 2);
+    quoted.append(1, '"').append(out).append(1, '"');
+    return quoted;
 }
 
 // The parts of a written value: more than one where unquoted commas split it.
@@ -298,23 +302,22 @@ std::vector<std::string> valueParts(std::string_view raw) {
     return parts;
 }
 
-std::optional<std::string> plainText(std::string_view raw) {
-    auto parts = valueParts(raw);
+std::optional<std::string> plainText(std::string_view raw)
+{
+    const auto parts = valueParts(raw);
     if (parts.size() != 1)
         return std::nullopt;
-    std::string s = std::move(parts.front());
+    const std::string_view s = parts.front();
     if (s.size() > 3 && s.front() == '@' && s.back() == ')') {
         constexpr std::string_view bytes = "@ByteArray(";
-        if (s.compare(0, bytes.size(), bytes) == 0)
-            return s.substr(bytes.size(), s.size() - bytes.size() - 1);
+        if (s.starts_with(bytes))
+            return std::string(s.substr(bytes.size(), s.size() - bytes.size() - 1));
         for (std::string_view typed :
              {"@Variant(", "@DateTime(", "@Rect(", "@Size(", "@Point(", "@Invalid("})
-            if (s.compare(0, typed.size(), typed) == 0)
+            if (s.starts_with(typed))
                 return std::nullopt;
     }
-    if (s.size() > 1 && s[0] == '@' && s[1] == '@')
-        s.erase(0, 1);
-    return s;
+    return std::string(s.starts_with("@@") ? s.substr(1) : s);
 }
 
 std::pair<std::string, std::string> split(std::string_view path) {

@@ -26,7 +26,8 @@ QString keyPath(std::string_view key, std::string_view name)
 
 std::string failedToSet(std::string_view name)
 {
-    return "Failed to set data for '" + std::string(name) + "'";
+    std::string text = "Failed to set data for '";
+    return text.append(name).append(1, '\'');
 }
 
 } // namespace
@@ -147,7 +148,8 @@ std::optional<std::string> QtSettingsStore::write(const std::vector<Value>& valu
 
     const QString folder = QFileInfo(file).absolutePath();
     if (!QDir().mkpath(folder)) {
-        error = "cannot create the folder " + QDir::toNativeSeparators(folder).toStdString();
+        error = "cannot create the folder ";
+        error += QDir::toNativeSeparators(folder).toStdString();
         return failed();
     }
     // Other programs of the family share the file: read, change and write it
