@@ -302,8 +302,7 @@ std::vector<std::string> valueParts(std::string_view raw) {
     return parts;
 }
 
-std::optional<std::string> plainText(std::string_view raw)
-{
+std::optional<std::string> plainText(std::string_view raw) {
     const auto parts = valueParts(raw);
     if (parts.size() != 1)
         return std::nullopt;
