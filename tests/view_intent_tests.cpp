@@ -269,7 +269,9 @@ void faultsOnView(QWidget *top, bool latinLanguage, std::set<std::string> &fault
         if (name.trimmed().isEmpty() && (reached.contains(a->role()) || a->state().focusable))
             faults.insert(what + " has no name");
         if (!latinLanguage)
-            for (const QString &said : {name, a->text(QAccessible::Description)})
+            for (const QString &said :
+                 {name, a->text(QAccessible::Description),
+                  a->role() == QAccessible::Indicator ? a->text(QAccessible::Value) : QString()})
                 for (const QString &word : wordsOf(said))
                     if (word.contains(latin) && !words.contains(word))
                         faults.insert(what + " reads \"" + said.toStdString() +

@@ -103,6 +103,10 @@ inline constexpr std::string_view NameCalibrationInfo = "msg.name_calibration_in
 inline constexpr std::string_view NameInstruments = "msg.name_instruments";
 inline constexpr std::string_view NamePages = "msg.name_pages";
 inline constexpr std::string_view NameStatusBar = "msg.name_status_bar";
+// What an LED shows, as assistive technology reads it.
+inline constexpr std::string_view StateDark = "msg.state_dark";
+inline constexpr std::string_view StateLit = "msg.state_lit";
+inline constexpr std::string_view StateFlashing = "msg.state_flashing";
 } // namespace own
 
 } // namespace qiro

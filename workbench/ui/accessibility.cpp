@@ -59,6 +59,8 @@ class AccessibleInstrument : public QAccessibleWidget, public QAccessibleValueIn
     }
 };
 
+constexpr char kLedStateWords[] = "qiroLedStateWords";
+
 class AccessibleLed : public QAccessibleWidget {
   public:
     explicit AccessibleLed(LedWidget *w) : QAccessibleWidget(w, QAccessible::Indicator) {}
@@ -66,9 +68,14 @@ class AccessibleLed : public QAccessibleWidget {
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) {
             const auto &s = led()->state();
-            return !s.lit       ? QStringLiteral("dark")
-                   : s.flashing ? QStringLiteral("flashing")
-                                : QStringLiteral("lit");
+            // In the window's language where the view has given the words.
+            const QStringList words = widget()->property(kLedStateWords).toStringList();
+            const int i = !s.lit ? 0 : s.flashing ? 2 : 1;
+            if (words.size() == 3)
+                return words[i];
+            return i == 0 ? QStringLiteral("dark")
+                   : i == 2 ? QStringLiteral("flashing")
+                            : QStringLiteral("lit");
         }
         return QAccessibleWidget::text(t);
     }
@@ -257,6 +264,20 @@ void describeInLanguage(Binder &b, QWidget *w, const TranslationTable &texts, st
 
 void nameFollowing(Binder &b, QWidget *w, std::function<std::string()> name) {
     follow(b, w, Said::Name, std::move(name));
+}
+
+void ledStatesInLanguage(Binder &b, QWidget *led, const TranslationTable &texts) {
+    b.add(
+        [led, &texts, seen = std::string()]() mutable {
+            std::string now = texts.message(own::StateDark, "dark");
+            now.append(1, '\n').append(texts.message(own::StateLit, "lit"));
+            now.append(1, '\n').append(texts.message(own::StateFlashing, "flashing"));
+            if (now != seen) {
+                seen = std::move(now);
+                led->setProperty(kLedStateWords, qs(seen).split(u'\n'));
+            }
+        },
+        led);
 }
 
 void installInstrumentAccessibility() {

@@ -36,4 +36,8 @@ void describeInLanguage(Binder &b, QWidget *w, const TranslationTable &texts, st
 // Names a widget at every sync by the text name() gives, its white space
 // simplified: for a name made of captions that follow the language.
 void nameFollowing(Binder &b, QWidget *w, std::function<std::string()> name);
+
+// Gives an LED the words for its states (dark, lit, flashing) in the window's
+// language at every sync.
+void ledStatesInLanguage(Binder &b, QWidget *led, const TranslationTable &texts);
 } // namespace qiro

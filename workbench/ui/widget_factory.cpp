@@ -1,5 +1,6 @@
 #include "platform/qt_text.h"
 #include "ui/widget_factory.h"
+#include "ui/accessibility.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -115,6 +116,7 @@ QWidget *WidgetFactory::make(Control &c, QWidget *parent) {
         break;
     case Control::Kind::Led:
         w = new LedWidget(static_cast<Led &>(c), parent);
+        ledStatesInLanguage(binder, w, texts);
         break;
     case Control::Kind::ToggleSwitch:
         w = new ToggleSwitchWidget(static_cast<ToggleSwitch &>(c), parent);
