@@ -151,6 +151,7 @@ void TranslationTable::copyMessagesToCurrent(int col)
         return;
     for (auto& [key, row] : messages_)
         row[0] = row[std::size_t(col)];
+    ++messagesRevision_;
 }
 
 const std::string& TranslationTable::cell(int row, int col) const

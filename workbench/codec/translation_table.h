@@ -53,9 +53,12 @@ public:
     std::string message(std::string_view key, std::string_view english) const;
     // Every own message in the language of column col; an empty cell reads English.
     void copyMessagesToCurrent(int col);
+    // Counts the copies above: own messages read the same until it moves on.
+    int messagesRevision() const { return messagesRevision_; }
 
 private:
     int columns_ = 0;
+    int messagesRevision_ = 0;
     std::vector<std::vector<std::string>> cells_;
     std::map<std::string, std::vector<std::string>, std::less<>> messages_;
 };

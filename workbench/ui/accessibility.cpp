@@ -216,11 +216,18 @@ namespace {
 enum class Said { Name, Description };
 
 // Runs at every sync while the widget's page is in view: the text is converted
-// only when it changed.
-void follow(Binder &b, QWidget *w, Said said, std::function<std::string()> text) {
+// only when it changed. A text made of own messages alone is made only when
+// they changed language.
+void follow(Binder &b, QWidget *w, Said said, std::function<std::string()> text,
+            const TranslationTable *messages = nullptr) {
     b.add(
-        [w, said, text = std::move(text), seen = std::string(), shown = QString(),
-         first = true]() mutable {
+        [w, said, text = std::move(text), messages, revision = -1, seen = std::string(),
+         shown = QString(), first = true]() mutable {
+            if (messages) {
+                if (messages->messagesRevision() == revision)
+                    return;
+                revision = messages->messagesRevision();
+            }
             std::string now = text();
             if (first || now != seen) {
                 first = false;
@@ -247,19 +254,23 @@ std::string numbered(std::string text, int number) {
 
 void nameInLanguage(Binder &b, QWidget *w, const TranslationTable &texts, std::string_view key,
                     std::string_view english) {
-    follow(b, w, Said::Name, [&texts, key, english] { return texts.message(key, english); });
+    follow(
+        b, w, Said::Name, [&texts, key, english] { return texts.message(key, english); }, &texts);
 }
 
 void nameInLanguage(Binder &b, QWidget *w, const TranslationTable &texts, std::string_view key,
                     std::string_view english, int number) {
-    follow(b, w, Said::Name, [&texts, key, english, number] {
-        return numbered(texts.message(key, english), number);
-    });
+    follow(
+        b, w, Said::Name,
+        [&texts, key, english, number] { return numbered(texts.message(key, english), number); },
+        &texts);
 }
 
 void describeInLanguage(Binder &b, QWidget *w, const TranslationTable &texts, std::string_view key,
                         std::string_view english) {
-    follow(b, w, Said::Description, [&texts, key, english] { return texts.message(key, english); });
+    follow(
+        b, w, Said::Description, [&texts, key, english] { return texts.message(key, english); },
+        &texts);
 }
 
 void nameFollowing(Binder &b, QWidget *w, std::function<std::string()> name) {
@@ -268,14 +279,14 @@ void nameFollowing(Binder &b, QWidget *w, std::function<std::string()> name) {
 
 void ledStatesInLanguage(Binder &b, QWidget *led, const TranslationTable &texts) {
     b.add(
-        [led, &texts, seen = std::string()]() mutable {
-            std::string now = texts.message(own::StateDark, "dark");
-            now.append(1, '\n').append(texts.message(own::StateLit, "lit"));
-            now.append(1, '\n').append(texts.message(own::StateFlashing, "flashing"));
-            if (now != seen) {
-                seen = std::move(now);
-                led->setProperty(kLedStateWords, qs(seen).split(u'\n'));
-            }
+        [led, &texts, revision = -1]() mutable {
+            if (texts.messagesRevision() == revision)
+                return;
+            revision = texts.messagesRevision();
+            led->setProperty(kLedStateWords,
+                             QStringList{qs(texts.message(own::StateDark, "dark")),
+                                         qs(texts.message(own::StateLit, "lit")),
+                                         qs(texts.message(own::StateFlashing, "flashing"))});
         },
         led);
 }
