@@ -73,7 +73,7 @@ class AccessibleLed : public QAccessibleWidget {
             const int i = !s.lit ? 0 : s.flashing ? 2 : 1;
             if (words.size() == 3)
                 return words[i];
-            return i == 0 ? QStringLiteral("dark")
+            return i == 0   ? QStringLiteral("dark")
                    : i == 2 ? QStringLiteral("flashing")
                             : QStringLiteral("lit");
         }
