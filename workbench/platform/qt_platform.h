@@ -29,6 +29,11 @@ public:
                                      std::string_view value) override;
     // One rewrite of the file for all of them.
     std::optional<std::string> write(const std::vector<Value>& values) override;
+
+private:
+    // The INI file's path where the store is one, found at the first use.
+    const QString& file();
+    QString file_;
 };
 
 // Folder whose links comN name the device of port COMn (where the system has

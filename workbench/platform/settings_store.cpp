@@ -85,11 +85,6 @@ namespace {
 
 constexpr std::size_t kLargestFile = 1 << 20;
 
-QString settingsFile()
-{
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, "QIRO", "QIRO").fileName();
-}
-
 // The file's text, empty where there is none yet; nullopt and `error` where it
 // cannot be read whole.
 std::optional<IniText> load(const QString& file, std::string& error)
@@ -124,10 +119,17 @@ bool update(IniText& ini, const std::vector<SettingsStore::Value>& values)
 
 } // namespace
 
+const QString& QtSettingsStore::file()
+{
+    if (file_.isEmpty())
+        file_ = QSettings(QSettings::IniFormat, QSettings::UserScope, "QIRO", "QIRO").fileName();
+    return file_;
+}
+
 std::optional<std::string> QtSettingsStore::read(std::string_view key, std::string_view name)
 {
     std::string error;
-    const auto ini = load(settingsFile(), error);
+    const auto ini = load(file(), error);
     return ini ? ini->value(keyPath(key, name).toStdString()) : std::nullopt;
 }
 
@@ -135,7 +137,7 @@ std::optional<std::string> QtSettingsStore::write(const std::vector<Value>& valu
 {
     if (values.empty())
         return std::nullopt;
-    const QString file = settingsFile();
+    const QString& file = this->file();
     std::string error;
     const auto failed = [&] { return failedToSet(values.front().name) + ": " + error; };
     // Only a value the file lacks rewrites it: the program stores the same
