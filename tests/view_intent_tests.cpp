@@ -218,8 +218,6 @@ QSet<QString> shownTexts(QWidget *top) {
             texts << d->nameText() << d->valueText();
         else if (auto *t = qobject_cast<ToggleSwitchWidget *>(w))
             texts << t->shownText();
-        if (auto *g = qobject_cast<QGroupBox *>(w))
-            texts << g->title();
         if (auto *c = qobject_cast<QComboBox *>(w))
             for (int k = 0; k < c->count(); ++k)
                 texts << c->itemText(k);
